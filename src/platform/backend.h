@@ -1,0 +1,43 @@
+// backend.h - what a backend does for the portable layer, and what it may ask of it.
+//
+// The portable layer owns the pixels, the palette, the key queue and the
+// virtual clock. A backend shows frames, turns its input into key codes and
+// keeps virtual time in step with real time (or, headless, decides when the
+// scripted keys are typed). Backends never draw.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace nebulark::platform {
+
+// The runtime's side, handed to the backend on every call.
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual double now_ms() const = 0;            // virtual clock, milliseconds
+    virtual void advance_clock_to(double ms) = 0;  // move the virtual clock forward (never back)
+    virtual bool queue_empty() const = 0;
+    virtual void type_key(int code) = 0;           // a code enters the key queue (traced as "type")
+    virtual bool frame_dirty() const = 0;          // the picture changed since the last present
+    virtual void frame_argb(std::uint32_t* out) = 0;  // 640*480 displayed pixels; clears the dirty mark
+    virtual void snapshot() = 0;                   // write the next --snap PNG, if snapshots are on
+    [[noreturn]] virtual void finish(int status) = 0;  // end the run now with this exit status
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Called after the virtual clock moved (delay, drawing, kbhit steps): keep
+    // pace, show a frame when one is due, move typed keys into the queue.
+    virtual void advance(Host& host) = 0;
+    // The program waits for input: blocked in getch with an empty queue
+    // (`blocking`), or a kbhit that found nothing. Returns once a key may be
+    // there or, for kbhit, once time has been let pass.
+    virtual void wait_input(Host& host, bool blocking) = 0;
+    // The run is over (exit, keys run out, time limit): last frame, clean up.
+    virtual void end(Host& host, int status) = 0;
+};
+
+}  // namespace nebulark::platform

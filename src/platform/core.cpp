@@ -1,0 +1,182 @@
+// core.cpp - the state every part of the platform shares: the framebuffer, the
+// drawing state, the virtual clock and the trace line builder.
+#include <cmath>
+#include <cstdio>
+
+#include "internal.h"
+
+namespace nebulark::detail {
+
+namespace {
+Framebuffer g_fb;
+GraphicsState g_gs;
+
+std::int64_t g_clock_ns = 0;
+double g_draw_rate = 2'000'000;
+double g_pixel_debt_ns = 0;  // drawing time below one nanosecond carried to the next call
+void (*g_advance_hook)() = nullptr;
+
+void (*g_trace_sink)(std::string_view) = nullptr;
+bool g_trace_draw = false;
+
+void append_json_string(std::string& out, std::string_view s) {
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                if (c < 0x20 || c >= 0x7F) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+}
+
+void append_number(std::string& out, double v) {
+    char buf[32];
+    if (v == std::floor(v) && std::fabs(v) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    } else {
+        std::snprintf(buf, sizeof buf, "%.6g", v);
+    }
+    out += buf;
+}
+}  // namespace
+
+Framebuffer& fb() { return g_fb; }
+GraphicsState& gs() { return g_gs; }
+
+void mark_dirty() { g_fb.dirty = true; }
+
+Rgb displayed(int colour_number) {
+    colour_number &= 15;
+    return colour_number == 0 ? kPalette[static_cast<std::size_t>(g_gs.bkcolour & 15)]
+                              : kPalette[static_cast<std::size_t>(colour_number)];
+}
+
+void to_argb(std::uint32_t* out) {
+    std::array<std::uint32_t, 16> lut{};
+    for (int i = 0; i < 16; ++i) {
+        const Rgb c = displayed(i);
+        lut[static_cast<std::size_t>(i)] = 0xFF000000u | (std::uint32_t{c.r} << 16) |
+                                           (std::uint32_t{c.g} << 8) | c.b;
+    }
+    for (std::size_t i = 0; i < g_fb.px.size(); ++i) out[i] = lut[g_fb.px[i] & 15];
+}
+
+// ---- Clock ----------------------------------------------------------------------
+double now_ms() { return static_cast<double>(g_clock_ns) / 1e6; }
+std::int64_t now_ns() { return g_clock_ns; }
+
+void advance_ns(std::int64_t ns) {
+    if (ns <= 0) return;
+    g_clock_ns += ns;
+    if (g_advance_hook) g_advance_hook();
+}
+
+void charge_pixels(std::uint64_t pixels, bool fast) {
+    if (pixels == 0) return;
+    g_fb.dirty = true;
+    if (g_draw_rate <= 0) return;
+    const double rate = fast ? g_draw_rate * 4 : g_draw_rate;
+    g_pixel_debt_ns += static_cast<double>(pixels) * 1e9 / rate;
+    const auto whole = static_cast<std::int64_t>(g_pixel_debt_ns);
+    g_pixel_debt_ns -= static_cast<double>(whole);
+    advance_ns(whole);
+}
+
+void set_draw_rate(double pixels_per_second) { g_draw_rate = pixels_per_second; }
+double draw_rate() { return g_draw_rate; }
+void set_advance_hook(void (*hook)()) { g_advance_hook = hook; }
+void reset_clock() {
+    g_clock_ns = 0;
+    g_pixel_debt_ns = 0;
+}
+
+// ---- Trace ----------------------------------------------------------------------
+void set_trace_sink(void (*sink)(std::string_view), bool draw_calls) {
+    g_trace_sink = sink;
+    g_trace_draw = draw_calls && sink != nullptr;
+}
+bool tracing() { return g_trace_sink != nullptr; }
+bool tracing_draw() { return g_trace_draw; }
+
+TraceEvent::TraceEvent(std::string_view ev) {
+    if (!g_trace_sink) return;
+    line_ = "{\"t\":";
+    append_number(line_, now_ms());
+    line_ += ",\"ev\":";
+    append_json_string(line_, ev);
+}
+
+TraceEvent& TraceEvent::num(std::string_view key, double value) {
+    if (!g_trace_sink) return *this;
+    line_ += ',';
+    append_json_string(line_, key);
+    line_ += ':';
+    append_number(line_, value);
+    return *this;
+}
+
+TraceEvent& TraceEvent::str(std::string_view key, std::string_view value) {
+    if (!g_trace_sink) return *this;
+    line_ += ',';
+    append_json_string(line_, key);
+    line_ += ':';
+    append_json_string(line_, value);
+    return *this;
+}
+
+TraceEvent& TraceEvent::boolean(std::string_view key, bool value) {
+    if (!g_trace_sink) return *this;
+    line_ += ',';
+    append_json_string(line_, key);
+    line_ += value ? ":true" : ":false";
+    return *this;
+}
+
+TraceEvent& TraceEvent::ints(std::string_view key, std::initializer_list<int> values) {
+    if (!g_trace_sink) return *this;
+    line_ += ',';
+    append_json_string(line_, key);
+    line_ += ":[";
+    bool first = true;
+    for (int v : values) {
+        if (!first) line_ += ',';
+        first = false;
+        line_ += std::to_string(v);
+    }
+    line_ += ']';
+    return *this;
+}
+
+TraceEvent& TraceEvent::null(std::string_view key) {
+    if (!g_trace_sink) return *this;
+    line_ += ',';
+    append_json_string(line_, key);
+    line_ += ":null";
+    return *this;
+}
+
+void TraceEvent::emit() {
+    if (!g_trace_sink) return;
+    line_ += '}';
+    g_trace_sink(line_);
+    line_.clear();
+}
+
+void trace_draw(std::string_view op, std::initializer_list<int> args) {
+    if (!g_trace_draw) return;
+    TraceEvent("draw").str("op", op).ints("args", args).emit();
+}
+
+}  // namespace nebulark::detail

@@ -1,0 +1,5 @@
+// Placeholder until the screen is built.
+#include "screens.h"
+namespace nebulark {
+void quiz() {}
+}  // namespace nebulark
