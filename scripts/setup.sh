@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+  libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
   hershey-fonts-data console-setup-linux
 )
 if [[ "${1:-}" == "--tests" ]]; then
