@@ -30,6 +30,11 @@ void mete();          // meteors page
 
 // Quiz (src/quiz)
 void quiz();
+void bk();            // quiz backdrop
+void rl();            // tick at the left option
+void rr();            // tick at the right option
+void wl();            // cross at the left option
+void wr();            // cross at the right option
 
 // Farewell (src/farewell)
 void exit2();         // opinion bar

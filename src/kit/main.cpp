@@ -1,11 +1,23 @@
-// Placeholder until the run sequence is built.
+// main.cpp - the run sequence: graphics start, the opening screens once, then
+// the main menu, which ends the process from its EXIT entry.
 #include "screens.h"
+
 namespace nebulark {
+
 void main() {
-    int gd = 0, gm = 0;
+    int gd = 0;  // automatic detection
+    int gm = 0;
     initgraph(&gd, &gm, "");
     graphdefaults();
     clearviewport();
-    getch();
+
+    ti1();
+    music(2);
+    intro();
+    clearviewport();
+    open();
+    kj();
+    menu();
 }
+
 }  // namespace nebulark

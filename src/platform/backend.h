@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace nebulark::platform {
 
@@ -20,6 +21,18 @@ public:
     virtual void advance_clock_to(double ms) = 0;  // move the virtual clock forward (never back)
     virtual bool queue_empty() const = 0;
     virtual void type_key(int code) = 0;           // a code enters the key queue (traced as "type")
+    // One whole key (one code, or 0 and a scan code): all its codes enter or, when
+    // the queue has no room for all of them, none do. False when it was dropped.
+    virtual bool type_keys(const std::vector<int>& codes) {
+        for (int c : codes) type_key(c);
+        return true;
+    }
+    // The same for a key that fell due at `at_ms`, a moment the clock has already
+    // passed (a timed key during a long delay): the trace shows it typed then.
+    virtual bool type_keys_at(const std::vector<int>& codes, double at_ms) {
+        (void)at_ms;
+        return type_keys(codes);
+    }
     virtual bool frame_dirty() const = 0;          // the picture changed since the last present
     virtual void frame_argb(std::uint32_t* out) = 0;  // 640*480 displayed pixels; clears the dirty mark
     virtual void snapshot() = 0;                   // write the next --snap PNG, if snapshots are on

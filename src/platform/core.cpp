@@ -1,6 +1,7 @@
 // core.cpp - the state every part of the platform shares: the framebuffer, the
 // drawing state, the virtual clock and the trace line builder.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "internal.h"
@@ -41,14 +42,30 @@ void append_json_string(std::string& out, std::string_view s) {
     out += '"';
 }
 
+// Whole numbers print without a fraction; others to six decimals, trailing zeros
+// dropped, which keeps a millisecond clock exact to the nanosecond at any size.
 void append_number(std::string& out, double v) {
-    char buf[32];
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char buf[64];
     if (v == std::floor(v) && std::fabs(v) < 1e15) {
         std::snprintf(buf, sizeof buf, "%.0f", v);
-    } else {
-        std::snprintf(buf, sizeof buf, "%.6g", v);
+        out += buf;
+        return;
     }
-    out += buf;
+    if (std::fabs(v) >= 1e15) {
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        out += buf;
+        return;
+    }
+    std::snprintf(buf, sizeof buf, "%.6f", v);
+    std::string_view text(buf);
+    while (text.back() == '0') text.remove_suffix(1);
+    if (text.back() == '.') text.remove_suffix(1);
+    if (text == "-0") text = "0";
+    out += text;
 }
 }  // namespace
 
@@ -79,7 +96,8 @@ std::int64_t now_ns() { return g_clock_ns; }
 
 void advance_ns(std::int64_t ns) {
     if (ns <= 0) return;
-    g_clock_ns += ns;
+    // The clock stops at its largest value rather than wrapping: some 290 years.
+    g_clock_ns = ns > INT64_MAX - g_clock_ns ? INT64_MAX : g_clock_ns + ns;
     if (g_advance_hook) g_advance_hook();
 }
 
@@ -89,6 +107,11 @@ void charge_pixels(std::uint64_t pixels, bool fast) {
     if (g_draw_rate <= 0) return;
     const double rate = fast ? g_draw_rate * 4 : g_draw_rate;
     g_pixel_debt_ns += static_cast<double>(pixels) * 1e9 / rate;
+    if (!(g_pixel_debt_ns < 9e18)) {  // a rate so slow that the clock would run out
+        g_pixel_debt_ns = 0;
+        advance_ns(INT64_MAX);
+        return;
+    }
     const auto whole = static_cast<std::int64_t>(g_pixel_debt_ns);
     g_pixel_debt_ns -= static_cast<double>(whole);
     advance_ns(whole);
@@ -110,10 +133,12 @@ void set_trace_sink(void (*sink)(std::string_view), bool draw_calls) {
 bool tracing() { return g_trace_sink != nullptr; }
 bool tracing_draw() { return g_trace_draw; }
 
-TraceEvent::TraceEvent(std::string_view ev) {
+TraceEvent::TraceEvent(std::string_view ev) : TraceEvent(ev, now_ms()) {}
+
+TraceEvent::TraceEvent(std::string_view ev, double t_ms) {
     if (!g_trace_sink) return;
     line_ = "{\"t\":";
-    append_number(line_, now_ms());
+    append_number(line_, t_ms);
     line_ += ",\"ev\":";
     append_json_string(line_, ev);
 }

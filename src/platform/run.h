@@ -44,6 +44,9 @@ struct RunOptions {
     int scale = 0;             // window scale factor; 0 picks one from the desktop
     bool fullscreen = false;
     std::string screenshot_dir;  // PrintScreen PNGs; empty: the working directory
+    // Receives every trace line (without its newline) as well as, or instead of,
+    // the trace file: in-process runs collect their trace this way.
+    std::function<void(std::string_view line)> trace_lines;
 };
 
 // Parses the command line. Throws UsageError for a bad option; sets `help` or
@@ -60,6 +63,46 @@ std::string usage_text();
 // the exit status (0 by exit(0) or returning, 3 keys ran out, 4 time limit).
 // Throws std::runtime_error when a trace or snapshot file cannot be written.
 int run(const RunOptions& options, Backend& backend, const std::function<void()>& program);
+
+// Types the keys of a key script. Untimed keys go in order, one per wait: a
+// key is typed when the queue is empty and the program has waited `dwell_ms`
+// (from the start of a blocking getch, or from the first kbhit that found
+// nothing). Timed keys are typed when the clock reaches their time, whatever
+// the program does. A backend calls advance() from its own advance() and wait()
+// from wait_input(). Any backend may use it; the headless one is built on it.
+class KeyFeeder {
+public:
+    KeyFeeder(const std::vector<ScriptKey>& keys, double dwell_ms);
+
+    // Types the timed keys whose time the clock has reached.
+    void advance(Host& host);
+
+    enum class Wait {
+        typed,     // a key is in the queue now
+        pending,   // nothing yet: the dwell runs, or a timed key is still to come
+        done,      // the script has nothing left to type (for polling: and the dwell has passed)
+    };
+    // The program waits with an empty queue. Blocking: moves the clock on to the
+    // moment the next scripted key is due and types it (before an untimed key,
+    // the --snap snapshot is taken). Polling: types the next untimed key once
+    // the wait has lasted the dwell; time passes by the program's own polling.
+    Wait wait(Host& host, bool blocking);
+
+    bool untimed_left() const { return next_untimed_ < untimed_.size(); }
+    bool timed_left() const { return next_timed_ < timed_.size(); }
+
+private:
+    struct Timed {
+        double at_ms;
+        std::vector<int> codes;
+    };
+    std::vector<std::vector<int>> untimed_;
+    std::vector<Timed> timed_;  // by time; keys of equal time in script order
+    std::size_t next_untimed_ = 0;
+    std::size_t next_timed_ = 0;
+    double dwell_ms_;
+    std::optional<double> poll_since_ms_;  // start of the current kbhit wait
+};
 
 std::unique_ptr<Backend> make_headless_backend(const RunOptions& options);
 // Throws std::runtime_error when no window can be opened.

@@ -1,10 +1,441 @@
-// Placeholder until the window backend is built.
-#include <stdexcept>
+// sdl.cpp - the window backend: the picture in an SDL window, at the pace of
+// the real clock, with the window's keyboard as the key source.
+//
+// Pace. The virtual clock runs ahead of real time as the program draws and
+// delays; the backend holds it back by sleeping until the real moment that
+// matches it: real start + virtual time elapsed. Deadlines are absolute, so the
+// overshoot of one sleep is taken off the next and errors never add up. The
+// runtime calls advance() after every move of the clock (every drawing call),
+// so advance() does nothing until the clock has moved past the next
+// millisecond; frames are shown at most at 60 per second of virtual time, and
+// only when the picture changed.
+//
+// Renderer. Without a GPU, SDL's GL renderers run on a software rasteriser and
+// cost a whole core at 60 frames per second, where SDL's own software renderer
+// over the X framebuffer costs a fraction of that. So an accelerated renderer is
+// kept only when it is not a software GL; NEBULARK_RENDERER=software or
+// =accelerated forces the choice, and SDL_RENDER_DRIVER leaves it to SDL.
+//
+// The way out. Closing the window, Ctrl+Q, SIGINT and SIGTERM end the run with
+// status 0 wherever the program is. SDL's own signal handlers turn the signals
+// into a quit event and wake its event wait; ours, chained in front of them,
+// also raise a flag that advance() checks on every call.
+#include <SDL.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "internal.h"
+#include "pngfile.h"
 #include "run.h"
+#include "sdl_keys.h"
 
 namespace nebulark::platform {
-std::unique_ptr<Backend> make_sdl_backend(const RunOptions&) {
-    throw std::runtime_error("no window backend in this build");
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::duration<double, std::milli>;
+
+constexpr int kW = detail::W;
+constexpr int kH = detail::H;
+constexpr double kFrameMs = 1000.0 / 60.0;
+// Longest wait for an event while the program is blocked in getch: the clock
+// follows real time at each wake, and nothing else needs the wake.
+constexpr int kIdleWaitMs = 1000;
+// When real time falls this far behind the virtual clock (a stalled machine,
+// a window being dragged), the backend lets the lag go instead of rushing the
+// program to catch up.
+constexpr double kMaxLagMs = 100;
+
+// ---- Signals ---------------------------------------------------------------------
+volatile std::sig_atomic_t g_quit_signal = 0;
+struct sigaction g_previous_int {};
+struct sigaction g_previous_term {};
+
+void call_previous(const struct sigaction& previous, int sig) {
+    if (previous.sa_flags & SA_SIGINFO) return;  // SDL installs plain handlers
+    if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) previous.sa_handler(sig);
 }
+
+extern "C" void on_quit_signal(int sig) {
+    g_quit_signal = 1;
+    call_previous(sig == SIGINT ? g_previous_int : g_previous_term, sig);
+}
+
+void install_signal_handlers() {
+    struct sigaction action {};
+    action.sa_handler = &on_quit_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &g_previous_int);
+    sigaction(SIGTERM, &action, &g_previous_term);
+}
+
+void restore_signal_handlers() {
+    sigaction(SIGINT, &g_previous_int, nullptr);
+    sigaction(SIGTERM, &g_previous_term, nullptr);
+}
+
+// ---- Layout ----------------------------------------------------------------------
+// The window's starting scale: the largest whole factor whose picture fits
+// 90% of the usable desktop, at least 1.
+int desktop_scale(const SDL_Rect& usable) {
+    const int by_height = static_cast<int>(usable.h * 0.9) / kH;
+    const int by_width = static_cast<int>(usable.w * 0.9) / kW;
+    return std::max(1, std::min(by_height, by_width));
+}
+
+// Where the picture goes in a drawable of w x h pixels: the largest whole
+// factor that fits, centred, the rest black. A drawable smaller than the
+// picture gets it shrunk to fit, still with square pixels.
+SDL_Rect picture_rect(int w, int h) {
+    int pw = kW, ph = kH;
+    const int factor = std::min(w / kW, h / kH);
+    if (factor >= 1) {
+        pw = kW * factor;
+        ph = kH * factor;
+    } else if (w * kH < h * kW) {
+        pw = std::max(1, w);
+        ph = std::max(1, w * kH / kW);
+    } else {
+        ph = std::max(1, h);
+        pw = std::max(1, h * kW / kH);
+    }
+    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+// ---- Renderer choice -------------------------------------------------------------
+bool is_gl_renderer(const SDL_RendererInfo& info) {
+    return std::strncmp(info.name, "opengl", 6) == 0;
+}
+
+// The GL_RENDERER string of the renderer's context (current after creation).
+std::string gl_renderer_name() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string) return {};
+    const unsigned char* name = get_string(0x1F01);  // GL_RENDERER
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool is_software_gl(const std::string& name) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"}) {
+        if (name.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string sdl_error(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+class SdlBackend final : public Backend {
+public:
+    explicit SdlBackend(const RunOptions& options);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void advance(Host& host) override;
+    void wait_input(Host& host, bool blocking) override;
+    void end(Host& host, int status) override;
+
+private:
+    void open_window();
+    void close_window();
+    void start_clock(Host& host);
+    Clock::time_point deadline(double virtual_ms) const {
+        return origin_ + std::chrono::duration_cast<Clock::duration>(Millis(virtual_ms - origin_ms_));
+    }
+    double virtual_at(Clock::time_point t) const { return origin_ms_ + Millis(t - origin_).count(); }
+    void sleep_until(Host& host, Clock::time_point until);
+    void pump(Host& host);
+    void handle(Host& host, const SDL_Event& event);
+    void present(Host& host);
+    void save_screenshot();
+
+    RunOptions options_;
+    std::optional<KeyFeeder> feeder_;
+    KeyTranslator keys_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::string renderer_name_;
+    std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kW * kH);
+    bool repaint_ = true;          // the window needs the last frame again (exposed, resized)
+    bool clock_started_ = false;
+    Clock::time_point origin_;     // the real moment that matches virtual origin_ms_
+    double origin_ms_ = 0;
+    double next_tick_ms_ = 0;      // advance() rests until the clock reaches this
+    double next_frame_ms_ = 0;     // the next frame boundary of virtual time
+};
+
+SdlBackend::SdlBackend(const RunOptions& options) : options_(options) {
+    if (!options_.keys.empty()) feeder_.emplace(options_.keys, options_.dwell_ms);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(sdl_error("SDL video"));
+    try {
+        open_window();
+    } catch (...) {
+        close_window();
+        SDL_Quit();
+        throw;
+    }
+    install_signal_handlers();
+    SDL_StartTextInput();
+}
+
+SdlBackend::~SdlBackend() {
+    restore_signal_handlers();
+    close_window();
+    SDL_Quit();
+}
+
+void SdlBackend::open_window() {
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int scale = options_.scale > 0 ? options_.scale : desktop_scale(usable);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+    auto create = [&] {
+        window_ = SDL_CreateWindow("THE NEBULARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kW * scale, kH * scale, flags);
+        if (!window_) throw std::runtime_error(sdl_error("cannot create the window"));
+    };
+    create();
+
+    const char* forced = std::getenv("NEBULARK_RENDERER");
+    const std::string choice = forced ? forced : "";
+    const bool sdl_decides = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (choice != "software") {
+        renderer_ = SDL_CreateRenderer(window_, -1, sdl_decides ? 0 : SDL_RENDERER_ACCELERATED);
+        if (renderer_ && choice != "accelerated" && !sdl_decides) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(renderer_, &info);
+            if (is_gl_renderer(info) && is_software_gl(gl_renderer_name())) {
+                // A GL context leaves its mark on the window; the software
+                // renderer gets a fresh one.
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+                SDL_DestroyWindow(window_);
+                window_ = nullptr;
+                create();
+            }
+        }
+    }
+    if (!renderer_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) throw std::runtime_error(sdl_error("cannot create a renderer"));
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    renderer_name_ = info.name;
+    if (is_gl_renderer(info)) renderer_name_ += " (" + gl_renderer_name() + ")";
+    if (std::getenv("NEBULARK_SHOW_RENDERER")) std::fprintf(stderr, "nebulark: renderer %s\n", renderer_name_.c_str());
+
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+    if (!texture_) throw std::runtime_error(sdl_error("cannot create the picture texture"));
+    SDL_SetWindowMinimumSize(window_, kW / 2, kH / 2);
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
+void SdlBackend::close_window() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+}
+
+void SdlBackend::start_clock(Host& host) {
+    if (clock_started_) return;
+    clock_started_ = true;
+    origin_ = Clock::now();
+    origin_ms_ = host.now_ms();
+    next_tick_ms_ = origin_ms_;
+    next_frame_ms_ = origin_ms_;
+}
+
+// Called after every move of the clock, thousands of times per second while
+// drawing: two comparisons unless a millisecond has passed.
+void SdlBackend::advance(Host& host) {
+    if (g_quit_signal) host.finish(0);
+    const double now = host.now_ms();
+    if (now < next_tick_ms_) return;
+    start_clock(host);
+    next_tick_ms_ = std::floor(now) + 1;
+    if (feeder_) feeder_->advance(host);
+
+    Clock::time_point due = deadline(now);
+    const Clock::time_point real = Clock::now();
+    if (Millis(real - due).count() > kMaxLagMs) {
+        origin_ += real - due;
+        due = real;
+    }
+    if (now >= next_frame_ms_) {
+        next_frame_ms_ = origin_ms_ + (std::floor((now - origin_ms_) / kFrameMs) + 1) * kFrameMs;
+        pump(host);
+        // Shown before the sleep: what is on the screen now is what the
+        // program has drawn by this moment, and it stays up while it waits.
+        if (host.frame_dirty() || repaint_) present(host);
+    }
+    sleep_until(host, due);
+}
+
+// Sleeps until the real moment `until`, handling the window's events as they
+// come; the last stretch below a couple of milliseconds is a plain sleep,
+// since SDL's wait counts whole milliseconds.
+void SdlBackend::sleep_until(Host& host, Clock::time_point until) {
+    for (;;) {
+        const double left = Millis(until - Clock::now()).count();
+        if (left <= 0) return;
+        if (left < 2) {
+            std::this_thread::sleep_until(until);
+            return;
+        }
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(left) - 1)) pump(host);
+        if (repaint_) present(host);
+    }
+}
+
+void SdlBackend::wait_input(Host& host, bool blocking) {
+    start_clock(host);
+    // Scripted keys (--keys) come first; the feeder moves the clock on to the
+    // moment each is due, and advance() makes that moment real.
+    if (feeder_ && (feeder_->untimed_left() || feeder_->timed_left())) {
+        if (blocking && (host.frame_dirty() || repaint_)) present(host);
+        feeder_->wait(host, blocking);
+        pump(host);
+        return;
+    }
+    if (!blocking) {
+        pump(host);
+        return;
+    }
+    if (host.frame_dirty() || repaint_) present(host);
+    while (host.queue_empty()) {
+        const bool event = SDL_WaitEventTimeout(nullptr, kIdleWaitMs) != 0;
+        // The clock follows real time while the program waits, so that the
+        // key that ends the wait is typed at the moment it came.
+        const double real_ms = virtual_at(Clock::now());
+        if (real_ms > host.now_ms()) host.advance_clock_to(real_ms);
+        if (event) pump(host);
+        if (g_quit_signal) host.finish(0);
+        if (repaint_) present(host);
+    }
+}
+
+void SdlBackend::end(Host&, int) {
+    restore_signal_handlers();
+    close_window();
+}
+
+void SdlBackend::pump(Host& host) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(host, event);
+}
+
+void SdlBackend::handle(Host& host, const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: host.finish(0); break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: host.finish(0); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: repaint_ = true; break;
+                default: break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            repaint_ = true;
+            detail::mark_dirty();
+            break;
+        case SDL_KEYDOWN: {
+            const KeyOutcome out = keys_.key_down(event.key.keysym, event.key.repeat != 0);
+            switch (out.action) {
+                case WindowAction::quit: host.finish(0); break;
+                case WindowAction::toggle_fullscreen: {
+                    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    repaint_ = true;
+                    break;
+                }
+                case WindowAction::screenshot: save_screenshot(); break;
+                case WindowAction::none: break;
+            }
+            if (!out.codes.empty()) host.type_keys(out.codes);
+            break;
+        }
+        case SDL_KEYUP: keys_.key_up(event.key.keysym); break;
+        case SDL_TEXTINPUT:
+            for (int code : keys_.text(event.text.text)) host.type_keys({code});
+            break;
+        default: break;
+    }
+}
+
+void SdlBackend::present(Host& host) {
+    if (host.frame_dirty()) {
+        host.frame_argb(pixels_.data());
+        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kW * 4);
+    }
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    const SDL_Rect dst = picture_rect(w, h);
+    if (dst.x > 0 || dst.y > 0) {  // black bars
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+    repaint_ = false;
+}
+
+// PrintScreen: the picture as the program drew it, 640 x 480, in the first
+// free nebulark-NNNN.png of the screenshot folder.
+void SdlBackend::save_screenshot() {
+    namespace fs = std::filesystem;
+    const fs::path dir = options_.screenshot_dir.empty() ? fs::path(".") : fs::path(options_.screenshot_dir);
+    try {
+        fs::create_directories(dir);
+        for (int n = 1; n <= 9999; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "nebulark-%04d.png", n);
+            const fs::path path = dir / name;
+            if (fs::exists(path)) continue;
+            detail::write_png(path.string());
+            std::printf("%s\n", path.string().c_str());
+            std::fflush(stdout);
+            return;
+        }
+        std::fprintf(stderr, "nebulark: no free screenshot name left in %s\n", dir.string().c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "nebulark: screenshot not saved: %s\n", e.what());
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_sdl_backend(const RunOptions& options) {
+    return std::make_unique<SdlBackend>(options);
+}
+
 }  // namespace nebulark::platform

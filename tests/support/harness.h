@@ -43,6 +43,7 @@ struct Options {
 struct Run {
     int status = -1;
     std::vector<Event> events;
+    std::vector<std::string> lines;  // the trace as written, one JSON object per line
 
     std::vector<Event> of(const std::string& ev) const;            // events of one kind, in order
     std::vector<Event> texts_with(const std::string& needle) const;  // "text" events whose s contains needle
@@ -58,6 +59,6 @@ struct Run {
 Run run_headless(const std::string& keys, const Options& options = {},
                  const std::function<void()>& program = {});
 
-int pixel(int x, int y);  // colour number of the final picture at a screen position
+int pixel(int x, int y);  // colour number of the final picture at a screen position; -1 off the screen
 
 }  // namespace test

@@ -1,0 +1,69 @@
+// card.h - the menu card: the layout shared by the main menu, the three
+// sub-menus and the opinion bar.
+//
+// A card is a heading, up to two columns of rounded item boxes on four rows
+// (centre lines y = 190, 240, 290, 340), black labels with white key letters
+// over them, an optional bottom box (EXIT or QUIT) and a prompt line. Each menu
+// describes its card by value and draws it with draw_card(); the menus differ
+// in the order their elements are drawn, so the card carries that order too.
+//
+//   static constexpr CardStep kOrder[] = {CardStep::heading, CardStep::labels, ...};
+//   static constexpr MenuColumn kColumns[] = {{.label_x = 75, .key_x = 76, .labels = {...}, .keys = {...}}};
+//   static constexpr Span kConnectors[] = {{20, 50}, {245, 320}};
+//   draw_card({.heading = "SUB  MENU", .heading_colour = 3, .columns = kColumns,
+//              .connectors = kConnectors, .prompt = "...", .order = kOrder});
+#pragma once
+
+#include <array>
+#include <span>
+
+namespace nebulark {
+
+// The elements of a card, drawn in the order the card lists them.
+enum class CardStep {
+    heading,      // installuserfont("tscr.CHR"), size 5: the heading colour at (180, 50), black at (185, 55)
+    question,     // triplex script, size 4, black at (20, 110)
+    boxes,        // black: the connectors of every span, then the box ends row by row, then each column's box sides
+    labels,       // complex font, size 1, black; row by row, left column then right
+    key_letters,  // complex font, size 1, white; row by row, left column then right
+    bottom_box,   // black box on y = 400 spanning x 240..395, its label at (273, 385), its key letter white at (274, 385)
+    prompt,       // triplex script, size 1, black at (prompt_x, 445)
+};
+
+// A horizontal connector drawn on the centre line of every box row.
+struct Span {
+    int from;
+    int to;
+};
+
+// One column of item boxes. The left column's boxes span x 53..245, the right
+// column's x 388..575; which of the two a column is follows from its place in
+// MenuCard::columns.
+struct MenuColumn {
+    int label_x;
+    int key_x;
+    std::array<const char*, 4> labels;  // rows 0..3 as shown, blanks included; "" for an empty row
+    std::array<const char*, 4> keys;    // blanks, then the key letter under its place in the label
+};
+
+struct MenuCard {
+    const char* heading;
+    int heading_colour;
+    const char* question = nullptr;     // the question line, for cards whose order has one
+    std::span<const MenuColumn> columns;  // one (left) or two (left, right)
+    int box_rows = 4;                   // rows 0 .. box_rows-1 get boxes and connectors; labels run over all four
+    std::span<const Span> connectors;
+    int row_pause_ms = 0;               // delay before each row of labels and of key letters
+    const char* bottom_label = nullptr;  // "  EXIT", "  QUIT"
+    const char* bottom_key = nullptr;    // "  E", "  Q"
+    const char* prompt;
+    int prompt_x = 45;
+    std::span<const CardStep> order;
+};
+
+// Draws the card's elements in its order over whatever is on the screen (the
+// menus draw the page frame first). The line style is set solid and thin;
+// colour and text style are left as the last element set them.
+void draw_card(const MenuCard& card);
+
+}  // namespace nebulark

@@ -1,0 +1,217 @@
+// cli.cpp - the command line, the help text and the program's start.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "run.h"
+
+#ifndef NEBULARK_VERSION
+#define NEBULARK_VERSION "unknown"
+#endif
+
+namespace nebulark::platform {
+
+namespace {
+
+constexpr const char* kUsageLine =
+    "usage: nebulark [--headless] [--keys TOKENS | --keys-file FILE] [--dwell MS] [--snap DIR]\n"
+    "                [--trace FILE] [--trace-draw] [--max-time MS] [--draw-rate PIXELS_PER_SECOND]\n"
+    "                [--scale N] [--fullscreen] [--screenshot-dir DIR] [--help] [--version]\n";
+
+constexpr const char* kHelp = R"(
+THE NEBULARK, an interactive astronomy presentation, driven from the keyboard.
+
+Options:
+  --headless              run without a window; virtual time runs as fast as the
+                          machine draws and keys come only from the key script
+  --keys TOKENS           key script: keys separated by blanks (see below)
+  --keys-file FILE        read the key script from FILE; '#' starts a comment
+                          to the end of the line (not together with --keys)
+  --dwell MS              how long the program waits for input before the next
+                          untimed key of the script is typed (default 500)
+  --snap DIR              write the screen to DIR/0001.png, DIR/0002.png, ...
+                          before each untimed key and once when the run ends
+                          (DIR is created when missing)
+  --trace FILE            write one JSON object per line for what the run does
+  --trace-draw            also record every drawing call in the trace
+  --max-time MS           stop when the virtual clock passes MS milliseconds
+  --draw-rate PIXELS_PER_SECOND
+                          pace of drawing in virtual time (default 2000000;
+                          0 draws instantly)
+  --scale N               window: N screen pixels per picture pixel (1 to 16;
+                          by default the largest that fits the desktop)
+  --fullscreen            window: start full screen
+  --screenshot-dir DIR    window: where PrintScreen saves its pictures
+                          (default: the working directory)
+  --help                  show this text
+  --version               show the version
+
+Key script: a printable character stands for itself (q Q 5 .); names stand for
+keys: Enter Esc Space Tab Backspace Up Down Left Right Home End PgUp PgDn Ins
+Del F1 ... F12 (names in any case). @MS:KEY types KEY when the virtual clock
+reaches MS, whatever the program is doing. An untimed key is typed, one per
+wait, once the program has waited for input for the dwell time. In a window,
+the script is typed the same way and the keyboard works beside it.
+
+Keys in the window: Alt+Enter switches full screen on and off, Ctrl+Q quits,
+PrintScreen saves a screenshot.
+
+Exit status: 0 the presentation ended by itself; 1 it could not start (no
+window, a trace or snapshot file that cannot be written); 2 a bad command line
+or key script; 3 a headless run's keys ran out while the program waited for
+input; 4 --max-time was reached.
+)";
+
+// A number of 0 or more, the whole argument and nothing else.
+double number_arg(const std::string& option, const char* text) {
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value) || value < 0) {
+        throw UsageError(option + " needs a number of 0 or more, not '" + text + "'");
+    }
+    return value;
+}
+
+std::string read_key_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw UsageError("cannot read key file " + path + ": " + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::string usage_text() { return std::string(kUsageLine) + kHelp; }
+
+CommandLine parse_command_line(int argc, char** argv) {
+    CommandLine cl;
+    RunOptions& o = cl.options;
+    bool have_keys = false, have_key_file = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        // "--option=value" is the same as "--option value".
+        const char* inline_value = nullptr;
+        std::string inline_store;
+        if (arg.rfind("--", 0) == 0) {
+            const std::size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                inline_store = arg.substr(eq + 1);
+                arg.resize(eq);
+                inline_value = inline_store.c_str();
+            }
+        }
+        auto value = [&]() -> const char* {
+            if (inline_value) return inline_value;
+            if (i + 1 >= argc) throw UsageError(arg + " needs a value");
+            return argv[++i];
+        };
+        auto flag = [&] {
+            if (inline_value) throw UsageError(arg + " takes no value");
+        };
+
+        if (arg == "--headless") {
+            flag();
+            o.headless = true;
+        } else if (arg == "--keys") {
+            const char* text = value();
+            if (have_key_file) throw UsageError("--keys and --keys-file cannot be used together");
+            have_keys = true;
+            o.keys = parse_key_script(text, false);
+        } else if (arg == "--keys-file") {
+            const char* path = value();
+            if (have_keys) throw UsageError("--keys and --keys-file cannot be used together");
+            have_key_file = true;
+            try {
+                o.keys = parse_key_script(read_key_file(path), true);
+            } catch (const UsageError& e) {
+                throw UsageError(std::string(path) + ": " + e.what());
+            }
+        } else if (arg == "--dwell") {
+            o.dwell_ms = number_arg(arg, value());
+        } else if (arg == "--snap") {
+            o.snap_dir = value();
+            if (o.snap_dir.empty()) throw UsageError("--snap needs a directory");
+        } else if (arg == "--trace") {
+            o.trace_file = value();
+            if (o.trace_file.empty()) throw UsageError("--trace needs a file name");
+        } else if (arg == "--trace-draw") {
+            flag();
+            o.trace_draw = true;
+        } else if (arg == "--max-time") {
+            o.max_time_ms = number_arg(arg, value());
+        } else if (arg == "--draw-rate") {
+            o.draw_rate = number_arg(arg, value());
+        } else if (arg == "--scale") {
+            const char* text = value();
+            const double n = number_arg(arg, text);
+            if (n < 1 || n > 16 || n != std::floor(n)) {
+                throw UsageError(std::string("--scale needs a whole number from 1 to 16, not '") + text + "'");
+            }
+            o.scale = static_cast<int>(n);
+        } else if (arg == "--fullscreen") {
+            flag();
+            o.fullscreen = true;
+        } else if (arg == "--screenshot-dir") {
+            o.screenshot_dir = value();
+        } else if (arg == "--help" || arg == "-h") {
+            flag();
+            cl.help = true;
+        } else if (arg == "--version") {
+            flag();
+            cl.version = true;
+        } else if (arg.rfind("-", 0) == 0) {
+            throw UsageError("unknown option '" + arg + "'");
+        } else {
+            throw UsageError("unexpected argument '" + arg + "'");
+        }
+    }
+    return cl;
+}
+
+int launch(int argc, char** argv, void (*program)()) {
+    CommandLine cl;
+    try {
+        cl = parse_command_line(argc, argv);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "nebulark: %s\n%s", e.what(),
+                     "usage: nebulark [--headless] [--keys TOKENS | --keys-file FILE] [OPTIONS] (--help lists them)\n");
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(usage_text().c_str(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("nebulark %s\n", NEBULARK_VERSION);
+        return 0;
+    }
+
+    std::unique_ptr<Backend> backend;
+    if (cl.options.headless) {
+        backend = make_headless_backend(cl.options);
+    } else {
+        try {
+            backend = make_sdl_backend(cl.options);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "nebulark: no window could be opened (%s); --headless runs without one\n",
+                         e.what());
+            return 1;
+        }
+    }
+    try {
+        const int status = run(cl.options, *backend, program);
+        std::fflush(stdout);
+        return status;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "nebulark: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace nebulark::platform

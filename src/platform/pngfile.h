@@ -1,0 +1,17 @@
+// pngfile.h - writing pictures as PNG files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace nebulark::detail {
+
+// The screen as it is displayed now (640 x 480, the background colour in
+// place of colour 0), as an indexed PNG. Throws std::runtime_error naming the
+// file when it cannot be written.
+void write_png(const std::string& path);
+
+// Any picture of 0xAARRGGBB pixels, row by row, as an RGB PNG.
+void write_png_argb(const std::string& path, const std::uint32_t* argb, int width, int height);
+
+}  // namespace nebulark::detail

@@ -1,0 +1,552 @@
+// raster.cpp - pixels, lines, rectangles, polygons, conics and the flood fill.
+//
+// Every operation works in screen coordinates held in 64 bits (viewport origin
+// added), so no argument, however far off the screen, can overflow. All writes
+// go through one Painter, which cuts at the clip rectangle and counts the
+// pixels it wrote; the count is charged to the clock once per operation.
+#include "internal.h"
+#include "platform.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace nebulark {
+
+namespace {
+
+using detail::H;
+using detail::W;
+using i64 = std::int64_t;
+__extension__ using i128 = __int128;
+
+int colour_number(int c) { return ((c % 16) + 16) % 16; }
+
+// The 12 fill patterns, 8 rows of 8 pixels each, most significant bit at the
+// left. They are aligned to the screen: pixel (x, y) takes bit x % 8 of row y % 8.
+constexpr std::uint8_t kFillPatterns[12][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // empty
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // solid
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // lines
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // light slashes
+    {0x07, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC1, 0x83},  // slashes
+    {0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x07, 0x83, 0xC1},  // backslashes
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // light backslashes
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // hatch
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // cross-hatch
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // interleave
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // wide dots
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // close dots
+};
+
+// The rectangle drawing may touch, in screen coordinates, and the viewport origin.
+struct Clip {
+    i64 x0, y0, x1, y1;
+    i64 ox, oy;
+    bool empty() const { return x0 > x1 || y0 > y1; }
+};
+
+// The viewport cut to the screen; with clipping off, the whole screen.
+Clip viewport_rect() {
+    const auto& v = detail::gs().view;
+    return Clip{std::max<i64>(v.left, 0), std::max<i64>(v.top, 0), std::min<i64>(v.right, W - 1),
+                std::min<i64>(v.bottom, H - 1), v.left, v.top};
+}
+
+Clip current_clip() {
+    const auto& v = detail::gs().view;
+    if (v.clip) return viewport_rect();
+    return Clip{0, 0, W - 1, H - 1, v.left, v.top};
+}
+
+// The one place that writes pixels for the drawing operations. The pixels it
+// wrote are charged to the clock when it goes out of scope.
+class Painter {
+public:
+    explicit Painter(int colour) : clip_(current_clip()), colour_(static_cast<std::uint8_t>(colour)) {}
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+    ~Painter() { detail::charge_pixels(written_); }
+
+    const Clip& clip() const { return clip_; }
+    i64 sx(i64 x) const { return clip_.ox + x; }  // viewport x to screen x
+    i64 sy(i64 y) const { return clip_.oy + y; }
+    void set_colour(int c) { colour_ = static_cast<std::uint8_t>(c); }
+
+    void pixel(i64 x, i64 y) {
+        if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
+        detail::fb().px[static_cast<std::size_t>(y * W + x)] = colour_;
+        ++written_;
+    }
+
+    void span(i64 x0, i64 x1, i64 y) {
+        if (y < clip_.y0 || y > clip_.y1) return;
+        x0 = std::max(x0, clip_.x0);
+        x1 = std::min(x1, clip_.x1);
+        if (x0 > x1) return;
+        std::memset(&detail::fb().px[static_cast<std::size_t>(y * W + x0)], colour_,
+                    static_cast<std::size_t>(x1 - x0 + 1));
+        written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
+    }
+
+    // A span in the fill pattern: 1-bits in `colour`, 0-bits in colour 0.
+    void pattern_span(i64 x0, i64 x1, i64 y, const std::uint8_t* pattern, std::uint8_t colour) {
+        if (y < clip_.y0 || y > clip_.y1) return;
+        x0 = std::max(x0, clip_.x0);
+        x1 = std::min(x1, clip_.x1);
+        if (x0 > x1) return;
+        fill_row(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), pattern, colour);
+        written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
+    }
+
+    // Pattern pixel without span: for the pixel-by-pixel paths (partial slices).
+    void pattern_pixel(i64 x, i64 y, const std::uint8_t* pattern, std::uint8_t colour) {
+        if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
+        const bool on = (pattern[y & 7] >> (7 - (x & 7))) & 1;
+        detail::fb().px[static_cast<std::size_t>(y * W + x)] = on ? colour : 0;
+        ++written_;
+    }
+
+    static void fill_row(int y, int x0, int x1, const std::uint8_t* pattern, std::uint8_t colour) {
+        std::uint8_t* row = &detail::fb().px[static_cast<std::size_t>(y * W)];
+        const std::uint8_t bits = pattern[y & 7];
+        if (bits == 0xFF || bits == 0x00) {
+            std::memset(row + x0, bits ? colour : 0, static_cast<std::size_t>(x1 - x0 + 1));
+            return;
+        }
+        std::uint8_t cells[8];
+        for (int i = 0; i < 8; ++i) cells[i] = ((bits >> (7 - i)) & 1) ? colour : 0;
+        for (int x = x0; x <= x1; ++x) row[x] = cells[x & 7];
+    }
+
+    void add_written(std::uint64_t n) { written_ += n; }
+
+private:
+    Clip clip_;
+    std::uint8_t colour_;
+    std::uint64_t written_ = 0;
+};
+
+// ---- Lines ------------------------------------------------------------------------
+// Steps along the main direction one pixel at a time; the cross coordinate of
+// step i is the line's exact value rounded half up (the result Bresenham's
+// algorithm gives, computed directly so a clipped line starts mid-way at no
+// cost). Bit 15 - i % 16 of `pattern` decides whether step i is drawn; each
+// drawn step writes `count` pixels across the main direction, from `first`
+// pixels off the line: -1 and 3 for a centred thick line, 0 and 1 for a thin one.
+void stroke(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, int first, int count) {
+    const i64 dx = x2 - x1, dy = y2 - y1;
+    const bool xmajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    const i64 m1 = xmajor ? x1 : y1, c1 = xmajor ? y1 : x1;
+    const i64 dm = xmajor ? dx : dy, dc = xmajor ? dy : dx;
+    const i64 n = dm < 0 ? -dm : dm;
+    const i64 sm = dm < 0 ? -1 : 1, sc = dc < 0 ? -1 : 1;
+    const i64 adc = dc < 0 ? -dc : dc;
+    const Clip& c = p.clip();
+    const i64 lo = xmajor ? c.x0 : c.y0, hi = xmajor ? c.x1 : c.y1;
+    const i64 clo = xmajor ? c.y0 : c.x0, chi = xmajor ? c.y1 : c.x1;
+    if (c.empty()) return;
+
+    // The steps whose main coordinate lies inside the clip rectangle.
+    i64 ilo, ihi;
+    if (sm > 0) {
+        ilo = std::max<i64>(0, lo - m1);
+        ihi = std::min<i64>(n, hi - m1);
+    } else {
+        ilo = std::max<i64>(0, m1 - hi);
+        ihi = std::min<i64>(n, m1 - lo);
+    }
+    for (i64 i = ilo; i <= ihi; ++i) {
+        if (pattern != 0xFFFF && !((pattern >> (15 - (i & 15))) & 1)) continue;
+        const i64 m = m1 + sm * i;
+        const i64 cross = n == 0 ? c1
+                                 : c1 + sc * static_cast<i64>((i128{2} * i * adc + n) / (i128{2} * n));
+        for (int k = first; k < first + count; ++k) {
+            const i64 cc = cross + k;
+            if (cc < clo || cc > chi) continue;
+            if (xmajor) p.pixel(m, cc); else p.pixel(cc, m);
+        }
+    }
+}
+
+// A line in the current style and thickness, viewport coordinates.
+void styled_line(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2) {
+    const auto& s = detail::gs();
+    const bool thick = s.thickness == 3;
+    stroke(p, p.sx(x1), p.sy(y1), p.sx(x2), p.sy(y2), s.line_pattern, thick ? -1 : 0, thick ? 3 : 1);
+}
+
+// ---- Conics -----------------------------------------------------------------------
+// Circles, arcs, ellipses and slices all come from one scanline conic. The
+// filled ellipse with semi-axes a, b holds, in row dy, the pixels |dx| <= W(dy),
+// W being the half-width of the ellipse with semi-axes a + 1/2, b + 1/2 (the
+// pixel-centre test of the midpoint ellipse algorithm, taken row by row). Its
+// outline is every pixel of it with a 4-neighbour outside it: an 8-connected
+// ring that no 4-connected fill can cross. A thick outline is the solid band
+// from the outline of the ellipse one pixel smaller to the one a pixel larger,
+// three pixels wide and without holes.
+i64 half_width(i64 a, i64 b, i64 dy) {
+    if (a < 0 || b < 0 || dy < -b || dy > b) return -1;
+    const double t = static_cast<double>(dy) / (static_cast<double>(b) + 0.5);
+    const double w = (static_cast<double>(a) + 0.5) * std::sqrt(std::max(0.0, 1.0 - t * t));
+    return static_cast<i64>(std::floor(w));
+}
+
+// Where the outline of the (a, b) ellipse starts in row dy, counted out from
+// the centre; the outline runs from there to half_width(a, b, dy).
+i64 outline_start(i64 a, i64 b, i64 dy) {
+    const i64 w = half_width(a, b, dy);
+    const i64 nearer = std::min(half_width(a, b, dy - 1), half_width(a, b, dy + 1));
+    return std::min(w, nearer + 1);
+}
+
+// Which parametric angles a curve covers: the point at angle t of the ellipse
+// is (a cos t, -b sin t) from its centre. An end below the start runs on
+// through 0 degrees; a sweep of 360 degrees or more is the whole ellipse.
+struct Sweep {
+    bool full = true;
+    double start = 0;  // degrees, 0..360
+    double extent = 360;
+
+    static Sweep of(int start, int end) {
+        Sweep s;
+        i64 extent = i64{end} - start;
+        if (extent < 0) extent += 360 * ((-extent + 359) / 360);
+        if (extent >= 360) return s;
+        s.full = false;
+        s.start = static_cast<double>(((i64{start} % 360) + 360) % 360);
+        s.extent = static_cast<double>(extent);
+        return s;
+    }
+
+    bool holds(i64 dx, i64 dy, i64 a, i64 b) const {
+        if (full) return true;
+        const double ea = static_cast<double>(std::max<i64>(a, 1));
+        const double eb = static_cast<double>(std::max<i64>(b, 1));
+        double t = std::atan2(-static_cast<double>(dy) / eb, static_cast<double>(dx) / ea) * (180.0 / M_PI);
+        double d = t - start;
+        while (d < 0) d += 360;
+        while (d >= 360) d -= 360;
+        constexpr double eps = 1e-9;
+        return d <= extent + eps || d >= 360 - eps;
+    }
+};
+
+// Writes the pixels |dx| in [from, to] of row dy, both sides of the centre,
+// that lie in the sweep; `fill` paints them in the fill pattern instead of the
+// painter's colour.
+struct RowWriter {
+    Painter& p;
+    i64 cx, cy, a, b;
+    const Sweep& sweep;
+    const std::uint8_t* pattern;  // nullptr: the painter's colour
+    std::uint8_t fill_colour;
+
+    void put(i64 x, i64 y) {
+        if (pattern) p.pattern_pixel(x, y, pattern, fill_colour); else p.pixel(x, y);
+    }
+
+    void run(i64 x0, i64 x1, i64 y, i64 dy) {
+        const Clip& c = p.clip();
+        x0 = std::max(x0, c.x0);
+        x1 = std::min(x1, c.x1);
+        if (x0 > x1) return;
+        if (sweep.full) {
+            if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.span(x0, x1, y);
+            return;
+        }
+        for (i64 x = x0; x <= x1; ++x) {
+            const i64 dx = x - cx;
+            if ((dx == 0 && dy == 0) || sweep.holds(dx, dy, a, b)) put(x, y);
+        }
+    }
+
+    void row(i64 dy, i64 from, i64 to) {
+        if (to < 0) return;
+        from = std::max<i64>(from, 0);
+        const i64 y = cy + dy;
+        if (from == 0) {
+            run(cx - to, cx + to, y, dy);
+        } else {
+            run(cx - to, cx - from, y, dy);
+            run(cx + from, cx + to, y, dy);
+        }
+    }
+};
+
+// The one conic routine. Screen-coordinate centre. With `pattern` set it fills
+// the slice in the fill pattern; otherwise it draws the outline of the sweep
+// in the painter's colour, three pixels wide when `thick`.
+void conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool thick,
+           const std::uint8_t* pattern, std::uint8_t fill_colour) {
+    if (a < 0 || b < 0) return;
+    const Clip& c = p.clip();
+    if (c.empty()) return;
+    const i64 oa = pattern || !thick ? a : a + 1;
+    const i64 ob = pattern || !thick ? b : b + 1;
+    const i64 dy0 = std::max(-ob, c.y0 - cy), dy1 = std::min(ob, c.y1 - cy);
+    RowWriter w{p, cx, cy, a, b, sweep, pattern, fill_colour};
+    for (i64 dy = dy0; dy <= dy1; ++dy) {
+        const i64 to = half_width(oa, ob, dy);
+        i64 from;
+        if (pattern) {
+            from = 0;
+        } else if (!thick) {
+            from = outline_start(a, b, dy);
+        } else {
+            from = half_width(a - 1, b - 1, dy) >= 0 ? outline_start(a - 1, b - 1, dy) : 0;
+        }
+        w.row(dy, from, to);
+    }
+}
+
+// The outline of an arc of the (xr, yr) ellipse in the current colour and thickness.
+void curve(int x, int y, int start, int end, int xr, int yr) {
+    Painter p(detail::gs().colour);
+    conic(p, p.sx(x), p.sy(y), xr, yr, Sweep::of(start, end), detail::gs().thickness == 3, nullptr, 0);
+}
+
+// ---- Flood fill ---------------------------------------------------------------------
+// Scanline fill after Heckbert's "A Seed Fill Algorithm" (Graphics Gems, 1990),
+// with the runs found in the next rows marked visited as they are pushed: each
+// pixel enters the stack at most once, and the stack holds at most one entry
+// per run of the screen, a bound fixed in advance. Visited pixels are kept in a
+// bitmap rather than judged by colour, so areas already in the fill colour are
+// filled like any other.
+constexpr int kWords = W / 64;
+static_assert(W % 64 == 0);
+
+struct FillRun {
+    std::int16_t y, left, right;
+};
+// Runs in a row are parted by at least one border pixel.
+constexpr std::size_t kMaxRuns = static_cast<std::size_t>((W + 1) / 2) * H;
+
+class Filler {
+public:
+    Filler(const Clip& region, std::uint8_t border) : r_(region), border_(border) {
+        for (i64 y = r_.y0; y <= r_.y1; ++y) std::memset(visited_[y], 0, sizeof visited_[y]);
+    }
+
+    bool fillable(int x, int y) const {
+        return !is_visited(x, y) && px(y)[x] != border_;
+    }
+
+    // Marks and stacks the whole run of fillable pixels through (x, y) and
+    // returns its right end.
+    int push_run(int x, int y) {
+        const std::uint8_t* row = px(y);
+        int left = x;
+        while (left > r_.x0 && row[left - 1] != border_ && !is_visited(left - 1, y)) --left;
+        int right = x;
+        const int limit = std::min(static_cast<int>(r_.x1), next_visited(x, y) - 1);
+        if (const void* hit = std::memchr(row + x, border_, static_cast<std::size_t>(limit - x + 1))) {
+            right = static_cast<int>(static_cast<const std::uint8_t*>(hit) - row) - 1;
+        } else {
+            right = limit;
+        }
+        mark(left, right, y);
+        if (top_ < kMaxRuns) stack_[top_++] = FillRun{static_cast<std::int16_t>(y), static_cast<std::int16_t>(left),
+                                                      static_cast<std::int16_t>(right)};
+        return right;
+    }
+
+    // Fills from the seed; returns the pixels painted.
+    std::uint64_t run(int sx, int sy, const std::uint8_t* pattern, std::uint8_t colour) {
+        std::uint64_t painted = 0;
+        push_run(sx, sy);
+        while (top_ > 0) {
+            const FillRun f = stack_[--top_];
+            Painter::fill_row(f.y, f.left, f.right, pattern, colour);
+            painted += static_cast<std::uint64_t>(f.right - f.left + 1);
+            for (int ny : {f.y - 1, f.y + 1}) {
+                if (ny < r_.y0 || ny > r_.y1) continue;
+                int x = f.left;
+                while (x <= f.right) {
+                    x = next_unvisited(x, ny, f.right);
+                    if (x > f.right) break;
+                    if (px(ny)[x] == border_) {
+                        ++x;
+                        continue;
+                    }
+                    x = push_run(x, ny) + 1;
+                }
+            }
+        }
+        return painted;
+    }
+
+private:
+    static std::uint8_t* px(int y) { return &detail::fb().px[static_cast<std::size_t>(y * W)]; }
+    bool is_visited(int x, int y) const { return (visited_[y][x >> 6] >> (x & 63)) & 1; }
+
+    void mark(int left, int right, int y) {
+        for (int x = left; x <= right;) {
+            const int word = x >> 6, bit = x & 63;
+            const int n = std::min(64 - bit, right - x + 1);
+            const std::uint64_t bits = n == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << n) - 1) << bit;
+            visited_[y][word] |= bits;
+            x += n;
+        }
+    }
+
+    // The first visited pixel at or after x in row y, or W when there is none.
+    int next_visited(int x, int y) const {
+        int word = x >> 6;
+        std::uint64_t bits = visited_[y][word] & (~std::uint64_t{0} << (x & 63));
+        while (bits == 0) {
+            if (++word == kWords) return W;
+            bits = visited_[y][word];
+        }
+        return word * 64 + std::countr_zero(bits);
+    }
+
+    // The first pixel not yet visited in x..last of row y, or last + 1.
+    int next_unvisited(int x, int y, int last) const {
+        int word = x >> 6;
+        std::uint64_t bits = ~visited_[y][word] & (~std::uint64_t{0} << (x & 63));
+        while (bits == 0) {
+            if (++word == kWords) return last + 1;
+            bits = ~visited_[y][word];
+        }
+        return std::min(word * 64 + std::countr_zero(bits), last + 1);
+    }
+
+    Clip r_;
+    std::uint8_t border_;
+    std::size_t top_ = 0;
+    static inline std::uint64_t visited_[H][kWords];
+    static inline FillRun stack_[kMaxRuns];
+};
+
+}  // namespace
+
+// ---- Raw plotting for text and the console ----------------------------------------
+namespace detail {
+
+void raw_pixel(int x, int y, int colour) {
+    Painter p(colour_number(colour));
+    p.pixel(p.sx(x), p.sy(y));
+}
+
+void raw_line(int x1, int y1, int x2, int y2, int colour) {
+    Painter p(colour_number(colour));
+    stroke(p, p.sx(x1), p.sy(y1), p.sx(x2), p.sy(y2), 0xFFFF, 0, 1);
+}
+
+void raw_span(int x1, int x2, int y, int colour) {
+    Painter p(colour_number(colour));
+    if (x1 > x2) std::swap(x1, x2);
+    p.span(p.sx(x1), p.sx(x2), p.sy(y));
+}
+
+}  // namespace detail
+
+// ---- Drawing ------------------------------------------------------------------------
+void putpixel(int x, int y, int c) {
+    if (detail::tracing_draw()) detail::trace_draw("putpixel", {x, y, c});
+    Painter p(colour_number(c));
+    p.pixel(p.sx(x), p.sy(y));
+}
+
+int getpixel(int x, int y) {
+    const Clip c = current_clip();
+    const i64 sx = c.ox + x, sy = c.oy + y;
+    if (sx < c.x0 || sx > c.x1 || sy < c.y0 || sy > c.y1) return 0;
+    return detail::fb().px[static_cast<std::size_t>(sy * W + sx)];
+}
+
+void line(int x1, int y1, int x2, int y2) {
+    if (detail::tracing_draw()) detail::trace_draw("line", {x1, y1, x2, y2});
+    Painter p(detail::gs().colour);
+    styled_line(p, x1, y1, x2, y2);
+}
+
+// Four lines; a thick rectangle grows inwards from its corners, so that it
+// never reaches outside the rectangle it was asked for (a thick screen border
+// is three pixels wide on the screen).
+void rectangle(int left, int top, int right, int bottom) {
+    if (detail::tracing_draw()) detail::trace_draw("rectangle", {left, top, right, bottom});
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    const auto& s = detail::gs();
+    Painter p(s.colour);
+    const bool thick = s.thickness == 3;
+    const int n = thick ? 3 : 1;
+    const i64 l = p.sx(left), t = p.sy(top), r = p.sx(right), b = p.sy(bottom);
+    stroke(p, l, t, r, t, s.line_pattern, 0, n);
+    stroke(p, r, t, r, b, s.line_pattern, thick ? -2 : 0, n);
+    stroke(p, l, b, r, b, s.line_pattern, thick ? -2 : 0, n);
+    stroke(p, l, t, l, b, s.line_pattern, 0, n);
+}
+
+void drawpoly(int n, const int* points) {
+    if (detail::tracing_draw()) detail::trace_draw("drawpoly", {n});
+    if (n <= 0 || !points) return;
+    Painter p(detail::gs().colour);
+    if (n == 1) {
+        styled_line(p, points[0], points[1], points[0], points[1]);
+        return;
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        styled_line(p, points[2 * i], points[2 * i + 1], points[2 * i + 2], points[2 * i + 3]);
+    }
+}
+
+void circle(int x, int y, int r) {
+    if (detail::tracing_draw()) detail::trace_draw("circle", {x, y, r});
+    curve(x, y, 0, 360, r, r);
+}
+
+void arc(int x, int y, int start, int end, int r) {
+    if (detail::tracing_draw()) detail::trace_draw("arc", {x, y, start, end, r});
+    curve(x, y, start, end, r, r);
+}
+
+void ellipse(int x, int y, int start, int end, int xr, int yr) {
+    if (detail::tracing_draw()) detail::trace_draw("ellipse", {x, y, start, end, xr, yr});
+    curve(x, y, start, end, xr, yr);
+}
+
+// The slice is scan-converted and painted in the fill pattern, then outlined:
+// the arc and, unless it is the whole ellipse, the two radii to its ends.
+// Nothing outside the slice is touched, whatever is on the screen around it.
+void sector(int x, int y, int start, int end, int xr, int yr) {
+    if (detail::tracing_draw()) detail::trace_draw("sector", {x, y, start, end, xr, yr});
+    if (xr < 0 || yr < 0) return;
+    const auto& s = detail::gs();
+    const Sweep sweep = Sweep::of(start, end);
+    Painter p(s.colour);
+    const i64 cx = p.sx(x), cy = p.sy(y);
+    conic(p, cx, cy, xr, yr, sweep, false, kFillPatterns[s.fill_pattern], static_cast<std::uint8_t>(s.fill_colour));
+    const bool thick = s.thickness == 3;
+    conic(p, cx, cy, xr, yr, sweep, thick, nullptr, 0);
+    if (!sweep.full) {
+        for (double deg : {sweep.start, sweep.start + sweep.extent}) {
+            const double t = deg * (M_PI / 180.0);
+            const i64 ex = cx + std::llround(static_cast<double>(xr) * std::cos(t));
+            const i64 ey = cy - std::llround(static_cast<double>(yr) * std::sin(t));
+            stroke(p, cx, cy, ex, ey, 0xFFFF, thick ? -1 : 0, thick ? 3 : 1);
+        }
+    }
+}
+
+// ---- Fills ----------------------------------------------------------------------------
+void floodfill(int x, int y, int border) {
+    if (detail::tracing_draw()) detail::trace_draw("floodfill", {x, y, border});
+    const Clip region = viewport_rect();
+    if (region.empty()) return;
+    const i64 sx = region.ox + x, sy = region.oy + y;
+    if (sx < region.x0 || sx > region.x1 || sy < region.y0 || sy > region.y1) return;
+    const auto b = static_cast<std::uint8_t>(colour_number(border));
+    if (detail::fb().px[static_cast<std::size_t>(sy * W + sx)] == b) return;
+    const auto& s = detail::gs();
+    Filler filler(region, b);
+    const std::uint64_t painted = filler.run(static_cast<int>(sx), static_cast<int>(sy),
+                                             kFillPatterns[s.fill_pattern],
+                                             static_cast<std::uint8_t>(s.fill_colour));
+    detail::charge_pixels(painted);
+}
+
+}  // namespace nebulark
