@@ -73,14 +73,14 @@ void pulse() {
 }  // namespace
 
 static void BM_HeadlessWipe(benchmark::State& state) { run_headless(state, "", wipe); }
-BENCHMARK(BM_HeadlessWipe)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessWipe)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_HeadlessSweep(benchmark::State& state) { run_headless(state, "", sweep); }
-BENCHMARK(BM_HeadlessSweep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessSweep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_HeadlessPulse(benchmark::State& state) { run_headless(state, "@20000:q", pulse); }
-BENCHMARK(BM_HeadlessPulse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessPulse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The presentation itself, from its start to the first key the main menu waits for.
 static void BM_HeadlessPresentation(benchmark::State& state) { run_headless(state, "", nk::main); }
-BENCHMARK(BM_HeadlessPresentation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessPresentation)->Unit(benchmark::kMillisecond)->UseRealTime();

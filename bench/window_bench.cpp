@@ -125,6 +125,32 @@ void BM_WindowIdleGetch(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowIdleGetch)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A loop that polls kbhit and draws nothing: paced by the clock's kbhit step,
+// it sleeps between polls instead of spinning.
+void BM_WindowKbhitLoop(benchmark::State& state) {
+    if (!have_display(state)) return;
+    for (auto _ : state) {
+        double cpu = 0, wall = 0, virtual_s = 0;
+        run_in_window([&] {
+            fill_screen(2);
+            nebulark::delay(50);
+            const double cpu_start = cpu_seconds();
+            const auto start = Clock::now();
+            const double v0 = detail::now_ms();
+            while (seconds_between(start, Clock::now()) < kIdleSeconds) nebulark::kbhit();
+            cpu = cpu_seconds() - cpu_start;
+            wall = seconds_between(start, Clock::now());
+            virtual_s = (detail::now_ms() - v0) / 1000;
+        });
+        state.SetIterationTime(wall);
+        state.counters["cpu_percent"] = 100 * cpu / wall;
+        state.counters["virtual_s"] = virtual_s;
+        std::printf("kbhit loop for %.2f s (%.2f s virtual): %.1f%% of a core\n", wall, virtual_s,
+                    100 * cpu / wall);
+    }
+}
+BENCHMARK(BM_WindowKbhitLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The cost of showing one frame: the whole picture changes before every frame
 // at 60 frames per second; the processor time per frame covers the colour
 // conversion, the scaled copy and the present. Arg 0: the renderer the

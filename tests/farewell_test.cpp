@@ -42,7 +42,7 @@ TEST(OpinionBar, CardWithFourAnswersAndNoKeyLetters) {
     };
     std::vector<test::Event> texts;
     for (const auto& e : events)
-        if (e.ev() == "text") texts.push_back(e);
+        if (e.ev() == "text" && test::page_text(e)) texts.push_back(e);
     ASSERT_EQ(texts.size(), std::size(table)) << "only the card's own texts, no key letters";
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const auto& want = table[i];
@@ -153,6 +153,10 @@ TEST(Farewell, TextsAndTheLightMagentaPrompt) {
         EXPECT_EQ(e.num("color"), 15);
         EXPECT_TRUE(std::regex_search(e.str("s"), std::regex(R"(\b(19|20)[0-9]{2}\b)"))) << e.str("s");
         EXPECT_EQ(e.str("s").find('\n'), std::string::npos);
+        // It stands left of the circle (x 295..345) rather than across its rim.
+        const auto box = e.array("box");
+        ASSERT_EQ(box.size(), 4u);
+        EXPECT_LT(box[2], 295);
     }
     EXPECT_EQ(notices, 1);
 }

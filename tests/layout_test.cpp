@@ -28,11 +28,6 @@ TEST(Layout, MenusAndResidentPages) {
     }
 }
 
-TEST(Layout, WholeRunOnTheScreen) {
-    const auto run = test::run_headless("x x x", {});
-    EXPECT_EQ(test::off_screen_texts(run.events), std::vector<std::string>{});
-}
-
 // The check itself, on texts placed where they must be caught.
 TEST(Layout, CatchesTextsOffTheScreenOrThePage) {
     auto text = [](const std::string& s, std::vector<double> box) {

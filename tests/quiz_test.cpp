@@ -11,6 +11,8 @@
 #include "internal.h"
 #include "screens.h"
 #include "support/harness.h"
+#include "support/layout.h"
+#include "support/texts.h"
 
 namespace {
 
@@ -216,13 +218,14 @@ TEST(Quiz, SecondQuizInTheSameRunStartsFromZero) {
 }
 
 // ---- Pages ---------------------------------------------------------------------------
-// Every text of the instruction screen and the questions, in order, and each
-// one inside the solid oval of the backdrop (clear of its 3-pixel rim).
-struct Text {
+// Every text of the instruction screen and the questions, in order, all in
+// magenta triplex script at size 2, and each one inside the solid oval of the
+// backdrop, clear of its 3-pixel rim.
+struct Placed {
     const char* s;
     int x, y;
 };
-const std::vector<std::vector<Text>> kPageTexts = {
+const std::vector<std::vector<Placed>> kPageTexts = {
     {{"1.Press the first character", 175, 155},
      {" or numeric to answer", 175, 176},
      {"2.You cannot reverberate once ", 175, 206},
@@ -253,35 +256,37 @@ const std::vector<std::vector<Text>> kPageTexts = {
      {" 9.46 * 10^12 Km", 350, 315}},
 };
 
+// The inner rim is the ellipse round (320, 240) with radii 300 and 230, drawn
+// 3 pixels wide; its light-red inside starts 2 pixels in.
 bool inside_oval(double x, double y) {
-    // The rim is the ellipse (320, 240) with radii 300 and 230, 3 pixels wide.
-    const double dx = (x - 320) / 297.0, dy = (y - 240) / 227.0;
-    return dx * dx + dy * dy <= 1.0;
+    const double dx = (x - 320) / 298.0, dy = (y - 240) / 228.0;
+    return dx * dx + dy * dy < 1.0;
 }
 
 TEST(Quiz, PagesShowTheirTextsInMagentaInsideTheOval) {
     const auto run = test::run_headless("x x x x x x x x x x x", {}, start_quiz);
     ASSERT_EQ(run.status, 0);
-    const auto pages = pages_of(run.during("quiz"));
+    const auto events = run.during("quiz");
+    EXPECT_EQ(test::off_screen_texts(events), std::vector<std::string>{});
+
+    const auto pages = pages_of(events);
     ASSERT_EQ(pages.size(), 12u);
     for (std::size_t p = 0; p < kPageTexts.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p));
+        std::vector<test::Text> want, got;
+        for (const Placed& t : kPageTexts[p]) want.push_back({t.s, t.x, t.y, 7, 2, 5});
         const auto texts = only(pages[p], "text");
-        ASSERT_EQ(texts.size(), kPageTexts[p].size());
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            const Text& want = kPageTexts[p][i];
-            SCOPED_TRACE(want.s);
-            EXPECT_EQ(texts[i].str("s"), want.s);
-            EXPECT_EQ(texts[i].num("x"), want.x);
-            EXPECT_EQ(texts[i].num("y"), want.y);
-            EXPECT_EQ(texts[i].num("color"), 5);
-            EXPECT_EQ(texts[i].num("font"), 7);
-            EXPECT_EQ(texts[i].num("dir"), 0);
-            EXPECT_EQ(texts[i].num("size"), 2);
-            const auto box = texts[i].array("box");
-            ASSERT_EQ(box.size(), 4u);
+        for (const Event& e : texts) got.push_back(test::text_of(e));
+        EXPECT_EQ(got, want);
+
+        for (const Event& e : texts) {
+            EXPECT_EQ(e.num("dir"), 0);
+            const auto box = e.array("box");
+            ASSERT_EQ(box.size(), 4u) << e.str("s");
+            // The oval is convex: a box whose corners are inside lies inside.
             for (double x : {box[0], box[2]})
-                for (double y : {box[1], box[3]}) EXPECT_TRUE(inside_oval(x, y)) << "corner " << x << "," << y;
+                for (double y : {box[1], box[3]})
+                    EXPECT_TRUE(inside_oval(x, y)) << '"' << e.str("s") << "\" corner " << x << "," << y;
         }
     }
 }

@@ -66,7 +66,9 @@ TEST_F(Raster, DiagonalOnePixelLinesHoldTheFill) {
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
             const int d = std::abs(x - 100) + std::abs(y - 100);
-            if (d > 50) ASSERT_EQ(px(x, y), 0) << x << "," << y;
+            if (d > 50) {
+                ASSERT_EQ(px(x, y), 0) << x << "," << y;
+            }
         }
     }
 
@@ -136,7 +138,7 @@ TEST_F(Raster, PatternsAreTwelveDistinctTiles) {
         for (const auto& earlier : tiles) EXPECT_NE(tile, earlier) << "pattern " << pattern;
         tiles.push_back(tile);
     }
-    EXPECT_EQ(tiles[0], std::array<int, 64>{});  // empty: all colour 0
+    EXPECT_EQ(tiles[0], (std::array<int, 64>{}));  // empty: all colour 0
     std::array<int, 64> solid;
     solid.fill(5);
     EXPECT_EQ(tiles[1], solid);
@@ -185,6 +187,14 @@ TEST_F(Raster, FillCoversEveryPixelButTheBorder) {
     const int hole = count_colour(0);
     EXPECT_EQ(ring + hole + count_colour(1), W * H);
     EXPECT_GT(hole, 3 * 97 * 97);
+
+    // A comb: 320 one-pixel runs in every row, reached only through row 0.
+    detail::reset_graphics();
+    for (int x = 0; x < W; x += 2) line(x, 1, x, 479);
+    setfillstyle(1, 6);
+    floodfill(1, 0, 15);
+    EXPECT_EQ(count_colour(6), W + (W / 2) * (H - 1));
+    EXPECT_EQ(count_colour(0), 0);
 }
 
 // ---- Viewport and clipping ------------------------------------------------------------
@@ -264,7 +274,9 @@ TEST_F(Raster, FarOffAndHugeCoordinatesClipSafely) {
         c.draw();
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
-                if (x < 200 || x > 439 || y < 150 || y > 329) ASSERT_EQ(px(x, y), 0) << x << "," << y;
+                if (x < 200 || x > 439 || y < 150 || y > 329) {
+                    ASSERT_EQ(px(x, y), 0) << x << "," << y;
+                }
     }
 
     // What lands on the screen is where it belongs.
@@ -406,13 +418,14 @@ TEST_F(Raster, ThickCircleHasNoHoles) {
     floodfill(0, 0, 15);
     setlinestyle(0, 0, 3);
     setcolor(4);
-    for (int r : {1, 5, 17, 60}) circle(320, 240, r * 2 + 100);
     circle(100, 100, 5);
     // Every pixel between the radii 4 and 6 round (100, 100) is red.
     for (int y = 90; y <= 110; ++y)
         for (int x = 90; x <= 110; ++x) {
             const int d2 = (x - 100) * (x - 100) + (y - 100) * (y - 100);
-            if (d2 >= 20 && d2 <= 36) ASSERT_EQ(px(x, y), 4) << x << "," << y;
+            if (d2 >= 20 && d2 <= 36) {
+                ASSERT_EQ(px(x, y), 4) << x << "," << y;
+            }
         }
     EXPECT_EQ(px(100, 100), 9);
 }
@@ -452,11 +465,10 @@ TEST_F(Raster, ArcThroughZeroDegrees) {
     EXPECT_EQ(px(120, 100), 15);
     EXPECT_EQ(px(100, 80), 15);
     EXPECT_EQ(px(100, 120), 15);
-    EXPECT_EQ(colours_in(70, 70, 99, 130), std::set<int>{0, 15});
-    EXPECT_EQ(colours_in(70, 85, 98, 115), std::set<int>{0});   // nothing on the left
+    EXPECT_EQ(colours_in(60, 60, 99, 140), std::set<int>{0});   // nothing left of the centre
 
     // arc(a, b) and arc(b, a) make up the whole circle.
-    const std::pair<int, int> splits[] = {{30, 200}, {270, 90}, {0, 180}, {359, 1}, {45, 45}};
+    const std::pair<int, int> splits[] = {{30, 200}, {270, 90}, {0, 180}, {359, 1}, {-90, 90}};
     for (auto [a, b] : splits) {
         detail::reset_graphics();
         circle(300, 200, 37);
@@ -504,7 +516,9 @@ TEST_F(Raster, SectorIsFilledAndOutlinedWithinItsSlice) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const bool in_slice = x >= 200 && x <= 261 && y >= 159 && y <= 201;
-            if (!in_slice) ASSERT_EQ(px(x, y), before[static_cast<std::size_t>(y * W + x)]) << x << "," << y;
+            if (!in_slice) {
+                ASSERT_EQ(px(x, y), before[static_cast<std::size_t>(y * W + x)]) << x << "," << y;
+            }
         }
 
     // A whole ellipse has no radius drawn across it.
@@ -549,9 +563,12 @@ TEST_F(Raster, StateChangesAreTracedAndDrawingOnlyOnRequest) {
     detail::set_trace_sink(&collect, true);
     line(1, 2, 3, 4);
     sector(5, 6, 7, 8, 9, 10);
-    ASSERT_EQ(g_trace.size(), 2u);
+    const int pts[] = {1, 2, 3, 4, 5, 6};
+    drawpoly(3, pts);
+    ASSERT_EQ(g_trace.size(), 3u);
     EXPECT_NE(g_trace[0].find(R"("op":"line","args":[1,2,3,4])"), std::string::npos) << g_trace[0];
     EXPECT_NE(g_trace[1].find(R"("op":"sector","args":[5,6,7,8,9,10])"), std::string::npos) << g_trace[1];
+    EXPECT_NE(g_trace[2].find(R"("op":"drawpoly","args":[3,1,2,3,4,5,6])"), std::string::npos) << g_trace[2];
 }
 
 TEST_F(Raster, DrawingChargesItsPixelsToTheClock) {
@@ -637,7 +654,7 @@ bool in_banner(int x, int y) { return x >= 215 && x <= 415 && y <= 35; }
 
 // Inside the octagon: x 30..610, y 10..470, corners cut along x + y = 55 etc.
 bool in_octagon(int x, int y) {
-    return x > 31 && x < 609 && y > 11 && y < 469 && x + y > 57 && (639 - x) + y > 57 + 29 - 29 &&
+    return x > 31 && x < 609 && y > 11 && y < 469 && x + y > 57 && (639 - x) + y > 57 &&
            x + (479 - y) > 57 && (639 - x) + (479 - y) > 57;
 }
 
@@ -656,7 +673,9 @@ void check_frame() {
     }
     // Pillars: cyan from the caps' inner edge down to the bottom cap, nothing else inside.
     for (int x0 : {10, 620}) {
-        EXPECT_EQ(colours_in(x0 + 2, 27, x0 + 8, 453), std::set<int>{3}) << x0;
+        EXPECT_EQ(colours_in(x0 + 2, 31, x0 + 8, 449), std::set<int>{3}) << x0;
+        EXPECT_EQ(px(x0 + 5, 27), 3);
+        EXPECT_EQ(px(x0 + 5, 453), 3);
         EXPECT_EQ(px(x0 + 5, 24), 4);
         EXPECT_EQ(px(x0 + 5, 456), 4);
         EXPECT_EQ(px(x0 + 5, 23), 8);
@@ -665,7 +684,9 @@ void check_frame() {
     // The page: light blue everywhere inside the red octagon.
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            if (in_octagon(x, y) && !in_banner(x, y)) ASSERT_EQ(px(x, y), 9) << x << "," << y;
+            if (in_octagon(x, y) && !in_banner(x, y)) {
+                ASSERT_EQ(px(x, y), 9) << x << "," << y;
+            }
     EXPECT_EQ(px(31, 240), 4);
     EXPECT_EQ(px(28, 240), 8);
     EXPECT_EQ(px(40, 30), 9);
@@ -711,9 +732,10 @@ TEST_F(Raster, PageFrameComesOutRightOnAnyScreen) {
         } else {
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x)
-                    if (!in_banner(x, y))
-                        ASSERT_EQ(p[static_cast<std::size_t>(y * W + x)], reference[static_cast<std::size_t>(y * W + x)])
-                            << x << "," << y;
+                    if (!in_banner(x, y)) {
+                        const auto i = static_cast<std::size_t>(y * W + x);
+                        ASSERT_EQ(p[i], reference[i]) << x << "," << y;
+                    }
         }
         EXPECT_EQ(detail::gs().colour, 0);
         EXPECT_EQ(detail::gs().thickness, 1);

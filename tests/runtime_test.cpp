@@ -184,6 +184,28 @@ TEST(RunEnd, StatusOfEachWayARunEnds) {
     }
 }
 
+TEST(RunEnd, TheTimeLimitPassedWhileDrawingEndsTheRunAtTheNextWait) {
+    // Drawing charges its time as it finishes each operation, from places that
+    // cannot end the run; the circle that passes the limit completes and the
+    // next delay ends the run.
+    test::Options options;
+    options.draw_rate = 2'000'000;
+    options.max_time_ms = 100;
+    int circles = 0;
+    auto run = test::run_headless("", options, [&] {
+        for (;;) {
+            for (int i = 0; i < 10; ++i) {
+                nk::circle(320, 240, 200);
+                ++circles;
+            }
+            nk::delay(0);
+        }
+    });
+    EXPECT_EQ(run.status, 4);
+    EXPECT_GT(exit_time(run), 100);
+    EXPECT_EQ(circles % 10, 0) << "the ten circles of a pass are all drawn";
+}
+
 TEST(RunEnd, AnErrorInTheProgramLeavesNoRunBehind) {
     EXPECT_THROW(test::run_headless("", {}, [] { throw std::runtime_error("broken screen"); }),
                  std::runtime_error);

@@ -26,7 +26,8 @@ void start_at_menu() {
 // The body rows of a page: its texts in the 8 by 8 font.
 std::vector<Text> body_rows(const std::vector<test::Event>& events) {
     std::vector<Text> rows;
-    for (const Text& t : test::texts_by_key(events).front())
+    const auto passes = test::texts_by_key(events);
+    for (const Text& t : passes.front())
         if (t.font == 0) rows.push_back(t);
     return rows;
 }

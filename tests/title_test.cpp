@@ -2,6 +2,7 @@
 // trail and the key that ends it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ const Letter kLetters[] = {
     {'K', 15, 15}, {'R', 13, 13}, {'A', 10, 11}, {'L', 9, 9},
     {'U', 6, 7},   {'B', 6, 6},   {'E', 4, 4},   {'N', 2, 2},
 };
+
+// The last text drawn with exactly `s`: where a flying text came to rest.
+std::optional<test::Event> last_text(const test::Run& run, const std::string& s) {
+    std::optional<test::Event> found;
+    for (const auto& e : run.of("text"))
+        if (e.str("s") == s) found = e;
+    return found;
+}
 
 std::string blanks_then(int n, char c) { return std::string(static_cast<std::size_t>(n), ' ') + c; }
 
@@ -115,7 +124,7 @@ TEST(Title, TextsAfterTheFlights) {
     };
     for (const auto& want : table) {
         SCOPED_TRACE(want.s);
-        const auto e = run.first_text(want.s);
+        const auto e = last_text(run, want.s);
         ASSERT_TRUE(e.has_value());
         EXPECT_EQ(e->num("x"), want.x);
         EXPECT_EQ(e->num("y"), want.y);

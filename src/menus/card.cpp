@@ -61,9 +61,9 @@ void draw_bottom_box(const MenuCard& card) {
     line(250, 410, 385, 410);
     arc(385, 400, 270, 90, 10);
     settextstyle(8, 0, 1);
-    outtextxy(273, 385, card.bottom_label);
+    if (card.bottom_label) outtextxy(273, 385, card.bottom_label);
     setcolor(15);
-    outtextxy(274, 385, card.bottom_key);
+    if (card.bottom_key) outtextxy(274, 385, card.bottom_key);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void draw_card(const MenuCard& card) {
             case CardStep::question:
                 settextstyle(script, 0, 4);
                 setcolor(0);
-                outtextxy(20, 110, card.question);
+                if (card.question) outtextxy(20, 110, card.question);
                 break;
             case CardStep::boxes:
                 draw_boxes(card);

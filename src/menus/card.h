@@ -40,25 +40,26 @@ struct Span {
 // column's x 388..575; which of the two a column is follows from its place in
 // MenuCard::columns.
 struct MenuColumn {
-    int label_x;
-    int key_x;
-    std::array<const char*, 4> labels;  // rows 0..3 as shown, blanks included; "" for an empty row
-    std::array<const char*, 4> keys;    // blanks, then the key letter under its place in the label
+    int label_x = 0;
+    int key_x = 0;
+    std::array<const char*, 4> labels = {};  // rows 0..3 as shown, blanks included; "" for an empty row
+    std::array<const char*, 4> keys = {};    // blanks, then the key letter under its place in the label;
+                                             // nullptr: no key letters on that row
 };
 
 struct MenuCard {
-    const char* heading;
-    int heading_colour;
+    const char* heading = "";
+    int heading_colour = 0;
     const char* question = nullptr;     // the question line, for cards whose order has one
-    std::span<const MenuColumn> columns;  // one (left) or two (left, right)
+    std::span<const MenuColumn> columns = {};  // one (left) or two (left, right)
     int box_rows = 4;                   // rows 0 .. box_rows-1 get boxes and connectors; labels run over all four
-    std::span<const Span> connectors;
+    std::span<const Span> connectors = {};
     int row_pause_ms = 0;               // delay before each row of labels and of key letters
     const char* bottom_label = nullptr;  // "  EXIT", "  QUIT"
     const char* bottom_key = nullptr;    // "  E", "  Q"
-    const char* prompt;
+    const char* prompt = "";
     int prompt_x = 45;
-    std::span<const CardStep> order;
+    std::span<const CardStep> order = {};
 };
 
 // Draws the card's elements in its order over whatever is on the screen (the

@@ -16,6 +16,7 @@ std::int64_t g_clock_ns = 0;
 double g_draw_rate = 2'000'000;
 double g_pixel_debt_ns = 0;  // drawing time below one nanosecond carried to the next call
 void (*g_advance_hook)() = nullptr;
+bool g_charging = false;  // the advance under way is drawing time
 
 void (*g_trace_sink)(std::string_view) = nullptr;
 bool g_trace_draw = false;
@@ -109,13 +110,19 @@ void charge_pixels(std::uint64_t pixels, bool fast) {
     g_pixel_debt_ns += static_cast<double>(pixels) * 1e9 / rate;
     if (!(g_pixel_debt_ns < 9e18)) {  // a rate so slow that the clock would run out
         g_pixel_debt_ns = 0;
+        g_charging = true;
         advance_ns(INT64_MAX);
+        g_charging = false;
         return;
     }
     const auto whole = static_cast<std::int64_t>(g_pixel_debt_ns);
     g_pixel_debt_ns -= static_cast<double>(whole);
+    g_charging = true;
     advance_ns(whole);
+    g_charging = false;
 }
+
+bool charging_pixels() { return g_charging; }
 
 void set_draw_rate(double pixels_per_second) { g_draw_rate = pixels_per_second; }
 double draw_rate() { return g_draw_rate; }
@@ -170,15 +177,17 @@ TraceEvent& TraceEvent::boolean(std::string_view key, bool value) {
 }
 
 TraceEvent& TraceEvent::ints(std::string_view key, std::initializer_list<int> values) {
+    return ints(key, values.begin(), values.size());
+}
+
+TraceEvent& TraceEvent::ints(std::string_view key, const int* values, std::size_t count) {
     if (!g_trace_sink) return *this;
     line_ += ',';
     append_json_string(line_, key);
     line_ += ":[";
-    bool first = true;
-    for (int v : values) {
-        if (!first) line_ += ',';
-        first = false;
-        line_ += std::to_string(v);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) line_ += ',';
+        line_ += std::to_string(values[i]);
     }
     line_ += ']';
     return *this;

@@ -79,6 +79,10 @@ void charge_pixels(std::uint64_t pixels, bool fast = false);
 void set_draw_rate(double pixels_per_second);
 double draw_rate();
 void set_advance_hook(void (*hook)());  // called after every advance; nullptr for none
+// True while the advance under way is drawing time from charge_pixels. Drawing
+// code may charge from destructors, so the hook must not throw then: whatever
+// would end the run is held until the program next waits (delay, kbhit, getch).
+bool charging_pixels();
 void reset_clock();                      // clock to 0, pending pixel time dropped
 void mark_dirty();
 
@@ -108,6 +112,7 @@ public:
     TraceEvent& str(std::string_view key, std::string_view value);
     TraceEvent& boolean(std::string_view key, bool value);
     TraceEvent& ints(std::string_view key, std::initializer_list<int> values);  // a JSON array
+    TraceEvent& ints(std::string_view key, const int* values, std::size_t count);
     TraceEvent& null(std::string_view key);
     void emit();  // writes the line (no-op when not tracing)
 private:

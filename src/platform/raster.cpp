@@ -11,6 +11,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <numbers>
+#include <vector>
 
 namespace nebulark {
 
@@ -64,7 +66,8 @@ Clip current_clip() {
 // wrote are charged to the clock when it goes out of scope.
 class Painter {
 public:
-    explicit Painter(int colour) : clip_(current_clip()), colour_(static_cast<std::uint8_t>(colour)) {}
+    explicit Painter(int colour)
+        : clip_(current_clip()), colour_(static_cast<std::uint8_t>(colour)), px_(detail::fb().px.data()) {}
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
     ~Painter() { detail::charge_pixels(written_); }
@@ -76,7 +79,7 @@ public:
 
     void pixel(i64 x, i64 y) {
         if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
-        detail::fb().px[static_cast<std::size_t>(y * W + x)] = colour_;
+        px_[y * W + x] = colour_;
         ++written_;
     }
 
@@ -85,7 +88,7 @@ public:
         x0 = std::max(x0, clip_.x0);
         x1 = std::min(x1, clip_.x1);
         if (x0 > x1) return;
-        std::memset(&detail::fb().px[static_cast<std::size_t>(y * W + x0)], colour_,
+        std::memset(px_ + (y * W + x0), colour_,
                     static_cast<std::size_t>(x1 - x0 + 1));
         written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
     }
@@ -104,7 +107,7 @@ public:
     void pattern_pixel(i64 x, i64 y, const std::uint8_t* pattern, std::uint8_t colour) {
         if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
         const bool on = (pattern[y & 7] >> (7 - (x & 7))) & 1;
-        detail::fb().px[static_cast<std::size_t>(y * W + x)] = on ? colour : 0;
+        px_[y * W + x] = on ? colour : 0;
         ++written_;
     }
 
@@ -117,14 +120,16 @@ public:
         }
         std::uint8_t cells[8];
         for (int i = 0; i < 8; ++i) cells[i] = ((bits >> (7 - i)) & 1) ? colour : 0;
-        for (int x = x0; x <= x1; ++x) row[x] = cells[x & 7];
+        int x = x0;
+        for (; x <= x1 && (x & 7); ++x) row[x] = cells[x & 7];
+        for (; x + 7 <= x1; x += 8) std::memcpy(row + x, cells, 8);  // whole tiles
+        for (; x <= x1; ++x) row[x] = cells[x & 7];
     }
-
-    void add_written(std::uint64_t n) { written_ += n; }
 
 private:
     Clip clip_;
     std::uint8_t colour_;
+    std::uint8_t* px_;
     std::uint64_t written_ = 0;
 };
 
@@ -157,11 +162,20 @@ void stroke(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, i
         ilo = std::max<i64>(0, m1 - hi);
         ihi = std::min<i64>(n, m1 - lo);
     }
-    for (i64 i = ilo; i <= ihi; ++i) {
+    if (ilo > ihi) return;
+    // cross(i) = c1 + sc * floor((2 i adc + n) / 2n), carried from step to step
+    // as a quotient and remainder; only the first step needs the wide division.
+    const i64 den = 2 * std::max<i64>(n, 1);
+    const i128 num0 = i128{2} * ilo * adc + n;
+    i64 q = static_cast<i64>(num0 / den), rem = static_cast<i64>(num0 % den);
+    for (i64 i = ilo; i <= ihi; ++i, rem += 2 * adc) {
+        if (rem >= den) {
+            rem -= den;
+            ++q;
+        }
         if (pattern != 0xFFFF && !((pattern >> (15 - (i & 15))) & 1)) continue;
         const i64 m = m1 + sm * i;
-        const i64 cross = n == 0 ? c1
-                                 : c1 + sc * static_cast<i64>((i128{2} * i * adc + n) / (i128{2} * n));
+        const i64 cross = c1 + sc * q;
         for (int k = first; k < first + count; ++k) {
             const i64 cc = cross + k;
             if (cc < clo || cc > chi) continue;
@@ -186,20 +200,40 @@ void styled_line(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2) {
 // ring that no 4-connected fill can cross. A thick outline is the solid band
 // from the outline of the ellipse one pixel smaller to the one a pixel larger,
 // three pixels wide and without holes.
-i64 half_width(i64 a, i64 b, i64 dy) {
-    if (a < 0 || b < 0 || dy < -b || dy > b) return -1;
-    const double t = static_cast<double>(dy) / (static_cast<double>(b) + 0.5);
-    const double w = (static_cast<double>(a) + 0.5) * std::sqrt(std::max(0.0, 1.0 - t * t));
-    return static_cast<i64>(std::floor(w));
-}
+// The half-widths of one ellipse in rows dy - 1, dy and dy + 1 (-1 where the
+// row misses it), moved down a row at a time, so each row is worked out once.
+class RowWidths {
+public:
+    RowWidths(i64 a, i64 b, i64 dy)
+        : a_(a), b_(b), ka_(static_cast<double>(a) + 0.5),
+          kb_(1.0 / ((static_cast<double>(b) + 0.5) * (static_cast<double>(b) + 0.5))), dy_(dy),
+          above(width(dy - 1)), here(width(dy)), below(width(dy + 1)) {}
 
-// Where the outline of the (a, b) ellipse starts in row dy, counted out from
-// the centre; the outline runs from there to half_width(a, b, dy).
-i64 outline_start(i64 a, i64 b, i64 dy) {
-    const i64 w = half_width(a, b, dy);
-    const i64 nearer = std::min(half_width(a, b, dy - 1), half_width(a, b, dy + 1));
-    return std::min(w, nearer + 1);
-}
+    void next() {
+        ++dy_;
+        above = here;
+        here = below;
+        below = width(dy_ + 1);
+    }
+
+    // Where the outline starts in this row, counted out from the centre; it
+    // runs from there to `here`.
+    i64 outline_start() const { return std::min(here, std::min(above, below) + 1); }
+
+private:
+    i64 width(i64 dy) const {
+        if (a_ < 0 || b_ < 0 || dy < -b_ || dy > b_) return -1;
+        const double t = static_cast<double>(dy);
+        return static_cast<i64>(ka_ * std::sqrt(std::max(0.0, 1.0 - t * t * kb_)));
+    }
+
+    i64 a_, b_;
+    double ka_, kb_;
+    i64 dy_;
+
+public:
+    i64 above, here, below;
+};
 
 // Which parametric angles a curve covers: the point at angle t of the ellipse
 // is (a cos t, -b sin t) from its centre. An end below the start runs on
@@ -224,7 +258,7 @@ struct Sweep {
         if (full) return true;
         const double ea = static_cast<double>(std::max<i64>(a, 1));
         const double eb = static_cast<double>(std::max<i64>(b, 1));
-        double t = std::atan2(-static_cast<double>(dy) / eb, static_cast<double>(dx) / ea) * (180.0 / M_PI);
+        double t = std::atan2(-static_cast<double>(dy) / eb, static_cast<double>(dx) / ea) * (180.0 / std::numbers::pi);
         double d = t - start;
         while (d < 0) d += 360;
         while (d >= 360) d -= 360;
@@ -286,18 +320,18 @@ void conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool th
     const i64 oa = pattern || !thick ? a : a + 1;
     const i64 ob = pattern || !thick ? b : b + 1;
     const i64 dy0 = std::max(-ob, c.y0 - cy), dy1 = std::min(ob, c.y1 - cy);
+    if (dy0 > dy1) return;
+    RowWidths outer(oa, ob, dy0);
     RowWriter w{p, cx, cy, a, b, sweep, pattern, fill_colour};
-    for (i64 dy = dy0; dy <= dy1; ++dy) {
-        const i64 to = half_width(oa, ob, dy);
-        i64 from;
-        if (pattern) {
-            from = 0;
-        } else if (!thick) {
-            from = outline_start(a, b, dy);
-        } else {
-            from = half_width(a - 1, b - 1, dy) >= 0 ? outline_start(a - 1, b - 1, dy) : 0;
+    if (pattern || !thick) {
+        for (i64 dy = dy0; dy <= dy1; ++dy, outer.next()) {
+            w.row(dy, pattern ? 0 : outer.outline_start(), outer.here);
         }
-        w.row(dy, from, to);
+        return;
+    }
+    RowWidths inner(a - 1, b - 1, dy0);
+    for (i64 dy = dy0; dy <= dy1; ++dy, outer.next(), inner.next()) {
+        w.row(dy, inner.here >= 0 ? inner.outline_start() : 0, outer.here);
     }
 }
 
@@ -327,10 +361,6 @@ class Filler {
 public:
     Filler(const Clip& region, std::uint8_t border) : r_(region), border_(border) {
         for (i64 y = r_.y0; y <= r_.y1; ++y) std::memset(visited_[y], 0, sizeof visited_[y]);
-    }
-
-    bool fillable(int x, int y) const {
-        return !is_visited(x, y) && px(y)[x] != border_;
     }
 
     // Marks and stacks the whole run of fillable pixels through (x, y) and
@@ -482,8 +512,15 @@ void rectangle(int left, int top, int right, int bottom) {
 }
 
 void drawpoly(int n, const int* points) {
-    if (detail::tracing_draw()) detail::trace_draw("drawpoly", {n});
-    if (n <= 0 || !points) return;
+    if (n <= 0 || !points) {
+        if (detail::tracing_draw()) detail::trace_draw("drawpoly", {n});
+        return;
+    }
+    if (detail::tracing_draw()) {
+        std::vector<int> args{n};
+        args.insert(args.end(), points, points + 2 * static_cast<std::size_t>(n));
+        detail::TraceEvent("draw").str("op", "drawpoly").ints("args", args.data(), args.size()).emit();
+    }
     Painter p(detail::gs().colour);
     if (n == 1) {
         styled_line(p, points[0], points[1], points[0], points[1]);
@@ -524,7 +561,7 @@ void sector(int x, int y, int start, int end, int xr, int yr) {
     conic(p, cx, cy, xr, yr, sweep, thick, nullptr, 0);
     if (!sweep.full) {
         for (double deg : {sweep.start, sweep.start + sweep.extent}) {
-            const double t = deg * (M_PI / 180.0);
+            const double t = deg * (std::numbers::pi / 180.0);
             const i64 ex = cx + std::llround(static_cast<double>(xr) * std::cos(t));
             const i64 ey = cy - std::llround(static_cast<double>(yr) * std::sin(t));
             stroke(p, cx, cy, ex, ey, 0xFFFF, thick ? -1 : 0, thick ? 3 : 1);

@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <unistd.h>
 
 #include "internal.h"
@@ -93,6 +95,7 @@ struct ActiveRun {
     int snapshots = 0;
     std::int64_t max_ns = -1;  // below 0: no limit
     bool in_hook = false;
+    std::exception_ptr held;   // an ending raised while drawing, for the next wait
 
     ActiveRun(const platform::RunOptions& o, platform::Backend& b) : options(o), backend(b) {}
 };
@@ -107,19 +110,29 @@ void RunHost::snapshot() {
 }
 
 // Called after every advance of the clock, very often while drawing: one
-// comparison for the time limit and one call into the backend.
+// comparison for the time limit and one call into the backend. What it raises
+// during a drawing charge (the end of the run, a file that failed) is held and
+// raised when the program next waits: drawing code must be free to charge its
+// pixels from a destructor.
 void on_advance() {
     ActiveRun* run = g_run;
-    if (!run || run->in_hook) return;
-    if (run->max_ns >= 0 && detail::now_ns() > run->max_ns) run->host.finish(4);
+    if (!run || run->in_hook || run->held) return;
     run->in_hook = true;
     try {
+        if (run->max_ns >= 0 && detail::now_ns() > run->max_ns) run->host.finish(4);
         run->backend.advance(run->host);
     } catch (...) {
         run->in_hook = false;
-        throw;
+        if (!detail::charging_pixels()) throw;
+        run->held = std::current_exception();
+        return;
     }
     run->in_hook = false;
+}
+
+// A wait is where a held ending takes effect.
+void raise_held() {
+    if (g_run && g_run->held) std::rethrow_exception(std::exchange(g_run->held, nullptr));
 }
 
 void write_trace_line(std::string_view line) {
@@ -190,6 +203,7 @@ void reset_all() {
 
 // ---- Keys and time -----------------------------------------------------------------
 int getch() {
+    raise_held();
     while (g_keys.size == 0) {
         if (!g_run) throw std::logic_error("getch: no key waiting and no run in progress");
         g_run->backend.wait_input(g_run->host, true);
@@ -200,6 +214,7 @@ int getch() {
 }
 
 int kbhit() {
+    raise_held();
     detail::advance_ns(detail::kKbhitStepNs);
     if (g_keys.size == 0 && g_run) g_run->backend.wait_input(g_run->host, false);
     if (g_keys.size == 0) return 0;
@@ -208,6 +223,7 @@ int kbhit() {
 }
 
 void delay(int ms) {
+    raise_held();
     detail::TraceEvent("delay").num("ms", ms).emit();
     if (ms > 0) detail::advance_ns(std::int64_t{ms} * 1'000'000);
 }
@@ -271,6 +287,7 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
         try {
             backend.advance(run.host);  // keys timed at 0 are there before the program starts
             if (program) program();
+            raise_held();  // an ending held from the program's last drawing
         } catch (const RunEnd& end) {
             status = end.status;
         }

@@ -60,6 +60,9 @@ constexpr int kIdleWaitMs = 1000;
 // a window being dragged), the backend lets the lag go instead of rushing the
 // program to catch up.
 constexpr double kMaxLagMs = 100;
+// How often a kbhit loop that finds nothing looks for new events, in virtual
+// (and so real) milliseconds.
+constexpr double kPollEveryMs = 4;
 
 // ---- Signals ---------------------------------------------------------------------
 volatile std::sig_atomic_t g_quit_signal = 0;
@@ -179,13 +182,30 @@ private:
     double origin_ms_ = 0;
     double next_tick_ms_ = 0;      // advance() rests until the clock reaches this
     double next_frame_ms_ = 0;     // the next frame boundary of virtual time
+    double next_poll_ms_ = 0;      // a polling kbhit looks at the window again from here
 };
 
 SdlBackend::SdlBackend(const RunOptions& options) : options_(options) {
     if (!options_.keys.empty()) feeder_.emplace(options_.keys, options_.dwell_ms);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(sdl_error("SDL video"));
+    // Wayland cannot be reached without a runtime directory, and probing it
+    // anyway prints a stray line of its own before our message.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("XDG_RUNTIME_DIR")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const char* display = std::getenv("DISPLAY");
+        throw std::runtime_error(std::string(display ? "cannot reach display " : "no display found") +
+                                 (display ? display : "") + " - SDL: " + SDL_GetError());
+    }
+    // With no display SDL falls back to drawing into memory, where nobody
+    // would see the window; that counts as no display unless asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        SDL_Quit();
+        throw std::runtime_error("no display found (SDL offers only its " + driver + " video driver)");
+    }
     try {
         open_window();
     } catch (...) {
@@ -324,7 +344,13 @@ void SdlBackend::wait_input(Host& host, bool blocking) {
         return;
     }
     if (!blocking) {
-        pump(host);
+        // advance() has already slept to this poll's moment; a look at the
+        // window every few milliseconds is quick enough for typed keys and
+        // keeps a polling loop near idle.
+        if (host.now_ms() >= next_poll_ms_) {
+            next_poll_ms_ = host.now_ms() + kPollEveryMs;
+            pump(host);
+        }
         return;
     }
     if (host.frame_dirty() || repaint_) present(host);

@@ -109,7 +109,10 @@ int code_page_byte(char32_t ch) {
 
 KeyOutcome KeyTranslator::key_down(const SDL_Keysym& key, bool repeat) {
     text_taken_ = true;
-    if (key.scancode == swallowed_) return {};
+    if (key.scancode == swallowed_) {
+        if (repeat) return {};
+        swallowed_ = SDL_SCANCODE_UNKNOWN;  // a fresh press: its release went missing
+    }
     const Uint16 mod = key.mod;
 
     if (is_enter(key.sym) && (mod & KMOD_ALT)) {

@@ -28,14 +28,14 @@ struct Panel {
 
 struct TextPage {
     bool clear_first = true;
-    const char* heading;
+    const char* heading = "";
     int heading_font = 3;            // always horizontal
     int heading_size = 3;
     int heading_x = 226;
     int heading_y = 30;
-    const char* text;                // row 0 of the table
-    int rows;                        // drawn from row 0 on
-    int row_width;                   // stride of the table, end mark included
+    const char* text = "";           // row 0 of the table
+    int rows = 0;                    // drawn from row 0 on
+    int row_width = 0;               // stride of the table, end mark included
     int body_font = 0;               // always horizontal
     int body_size = 1;
     int left = 130;

@@ -1,0 +1,261 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: nebulark opens its window at the desktop's scale,
+# shows exactly the picture a headless run draws (each pixel a sharp 2 x 2
+# block), reacts to typed keys, keeps Alt+Enter to itself, saves PrintScreen
+# shots, keeps the picture centred when the window is resized, and ends with
+# status 0 at once on Ctrl+Q, on a window close and on SIGTERM / SIGINT. With no
+# display it says so in one line and ends with status 1.
+#
+#   bash tests/window_test.sh PATH_TO_NEBULARK
+# Exit 77 (skipped) only when no Xvfb can be started.
+set -u
+
+BIN=$(realpath "${1:?usage: window_test.sh PATH_TO_NEBULARK}")
+WORK=$(mktemp -d)
+XVFB_PID=""
+PIDS=()
+
+cleanup() {
+    for p in "${PIDS[@]}"; do kill -KILL "$p" 2>/dev/null; done
+    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+note() { echo "window test: $*"; }
+
+for tool in xdotool import compare convert python3; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh --tests installs it)"
+done
+
+# ---- A display of our own ---------------------------------------------------------
+# Xvfb picks a free display number itself and writes it to the fd once it is
+# ready to take clients.
+start_xvfb() {
+    command -v Xvfb >/dev/null || return 1
+    local try
+    for try in 1 2 3; do
+        rm -f "$WORK/display"
+        Xvfb -displayfd 9 -screen 0 1920x1080x24 -nolisten tcp 9>"$WORK/display" 2>"$WORK/xvfb.log" &
+        XVFB_PID=$!
+        for _ in $(seq 100); do
+            if [[ -s $WORK/display ]]; then
+                export DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")"
+                return 0
+            fi
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    done
+    return 1
+}
+if ! start_xvfb; then
+    echo "window test skipped: Xvfb cannot be started" >&2
+    cat "$WORK/xvfb.log" >&2 2>/dev/null
+    exit 77
+fi
+unset WAYLAND_DISPLAY
+cd "$WORK" || exit 1
+
+# In a sanitizer build: the system's libraries behind SDL keep some memory to
+# the end of the process; that is theirs, not a leak of ours.
+cat >"$WORK/lsan.supp" <<'EOF'
+leak:libdbus-1.so
+leak:libX11.so
+leak:libGLX_mesa.so
+leak:swrast_dri.so
+leak:libLLVM
+EOF
+export LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# ---- Helpers --------------------------------------------------------------------
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# The window of a process: polled until it is mapped.
+window_of() {
+    local pid=$1 w
+    for _ in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || fail "nebulark (pid $pid) ended before its window appeared"
+        w=$(xdotool search --onlyvisible --name '^THE NEBULARK$' 2>/dev/null | head -n 1)
+        if [[ -n $w ]]; then
+            echo "$w"
+            return
+        fi
+        sleep 0.05
+    done
+    fail "no window titled THE NEBULARK appeared"
+}
+
+geometry() {  # WIDTHxHEIGHT of a window
+    xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
+grab() { import -window "$1" "$2" 2>/dev/null; }
+
+same_picture() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
+
+# Grabs the window until it shows `expected` (a picture of the window's size).
+await_picture() {
+    local w=$1 expected=$2 what=$3 seconds=${4:-60}
+    local until=$(($(now_ms) + seconds * 1000))
+    while (($(now_ms) < until)); do
+        grab "$w" "$WORK/grab.png" && same_picture "$WORK/grab.png" "$expected" && return 0
+        sleep 0.1
+    done
+    cp "$WORK/grab.png" "$WORK/last-grab.png" 2>/dev/null
+    fail "the window never showed $what (differing pixels: $(compare -metric AE "$WORK/grab.png" "$expected" null: 2>&1))"
+}
+
+# Waits for a process to end; fails unless it ends with status 0 within a
+# fraction of a second of `since_ms`.
+await_clean_exit() {
+    local pid=$1 since=$2 what=$3 status
+    while kill -0 "$pid" 2>/dev/null && (($(now_ms) - since < 1000)); do sleep 0.01; done
+    local took=$(($(now_ms) - since))
+    kill -0 "$pid" 2>/dev/null && fail "$what: still running after ${took} ms"
+    wait "$pid"
+    status=$?
+    ((status == 0)) || fail "$what: exit status $status, not 0; its messages: $(cat "$WORK"/*.err)"
+    note "$what: ended with status 0 after ${took} ms"
+}
+
+# WM_DELETE_WINDOW, what a window manager sends when the user closes a window.
+close_window() {
+    python3 - "$1" <<'EOF'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit("cannot open the display")
+e = Event()
+e.xclient.type = 33  # ClientMessage
+e.xclient.window = int(sys.argv[1])
+e.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+e.xclient.format = 32
+e.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(d, int(sys.argv[1]), 0, 0, ctypes.byref(e))
+x.XFlush(d)
+x.XCloseDisplay(d)
+EOF
+}
+
+# ---- Reference pictures from headless runs ----------------------------------------
+# The last snapshot of a headless run that stops, keys used up, at a key wait:
+# what the window must show at the same wait.
+reference() {
+    local name=$1 dir="$WORK/ref-$1"
+    shift
+    "$BIN" --headless "$@" --snap "$dir" >/dev/null 2>&1
+    local status=$?
+    ((status == 3)) || fail "headless reference run for the $name ended with status $status, not 3"
+    cp "$(ls "$dir"/*.png | sort | tail -n 1)" "$WORK/$name.png"
+    convert "$WORK/$name.png" -filter point -resize 200% "$WORK/$name-x2.png"
+}
+reference title
+reference intro --keys "x"
+reference menu --keys "x x"
+
+# ---- No display: one line, status 1 ---------------------------------------------
+DISPLAY=:65000 "$BIN" >"$WORK/nodisplay.out" 2>"$WORK/nodisplay.err"
+status=$?
+((status == 1)) || fail "without a display: exit status $status, not 1"
+[[ $(wc -l <"$WORK/nodisplay.err") -eq 1 ]] || fail "without a display: not one line on stderr: $(cat "$WORK/nodisplay.err")"
+grep -q -- '--headless' "$WORK/nodisplay.err" || fail "without a display: the message does not mention --headless"
+note "no display: $(cat "$WORK/nodisplay.err")"
+
+# ---- The main run: picture, keys, Alt+Enter, PrintScreen, resizing, Ctrl+Q ---------
+"$BIN" --trace "$WORK/trace.jsonl" --screenshot-dir "$WORK/shots" >"$WORK/run.out" 2>"$WORK/run.err" &
+PID=$!
+PIDS+=("$PID")
+W=$(window_of "$PID")
+xdotool windowfocus "$W"
+[[ $(geometry "$W") == 1280x960 ]] || fail "window is $(geometry "$W"), not 1280x960 (scale 2 on a 1080-line desktop)"
+
+await_picture "$W" "$WORK/title-x2.png" "the finished title screen"
+xdotool key x
+await_picture "$W" "$WORK/intro-x2.png" "the introduction after a key"
+xdotool key x
+await_picture "$W" "$WORK/menu-x2.png" "the main menu after a second key"
+note "title, introduction and menu shown pixel for pixel at scale 2"
+
+# Alt+Enter there and back: the program sees no key of it, and the window shows
+# the menu again. (Without a window manager the window keeps its size.)
+xdotool key alt+Return
+xdotool key alt+Return
+await_picture "$W" "$WORK/menu-x2.png" "the menu after Alt+Enter twice" 10
+
+xdotool key Print
+for _ in $(seq 100); do [[ -f $WORK/shots/nebulark-0001.png ]] && break; sleep 0.05; done
+[[ -f $WORK/shots/nebulark-0001.png ]] || fail "PrintScreen saved no shots/nebulark-0001.png"
+sleep 0.2  # the file is written in one go, but let the writer close it
+same_picture "$WORK/shots/nebulark-0001.png" "$WORK/menu.png" || fail "the screenshot is not the 640 x 480 menu picture"
+grep -q 'nebulark-0001.png' "$WORK/run.out" || fail "PrintScreen did not print the path"
+xdotool key Print
+for _ in $(seq 100); do [[ -f $WORK/shots/nebulark-0002.png ]] && break; sleep 0.05; done
+[[ -f $WORK/shots/nebulark-0002.png ]] || fail "a second PrintScreen did not save nebulark-0002.png"
+note "PrintScreen saved shots/nebulark-0001.png and -0002.png"
+
+# A wider and taller window: the picture stays at scale 2, centred, with black bars.
+xdotool windowsize "$W" 1500 1000
+for _ in $(seq 100); do [[ $(geometry "$W") == 1500x1000 ]] && break; sleep 0.05; done
+convert "$WORK/menu-x2.png" -background black -gravity center -extent 1500x1000 "$WORK/menu-bars.png"
+await_picture "$W" "$WORK/menu-bars.png" "the menu centred in a 1500 x 1000 window" 10
+note "resized to 1500x1000: the picture stays at scale 2, centred"
+
+sent=$(now_ms)
+xdotool key ctrl+q
+await_clean_exit "$PID" "$sent" "Ctrl+Q in the menu's key wait"
+
+codes=$(grep -o '"ev":"key","code":[0-9]*' "$WORK/trace.jsonl" | grep -o '[0-9]*$' | tr '\n' ' ')
+[[ $codes == "120 120 " ]] || fail "the program read the keys [ $codes], not [ 120 120 ] (Alt+Enter, PrintScreen and Ctrl+Q are the window's)"
+typed=$(grep -c '"ev":"type"' "$WORK/trace.jsonl")
+((typed == 2)) || fail "$typed keys entered the queue, not 2"
+
+# ---- Ending from inside the title animation's delays ---------------------------------
+run_and_end() {
+    local what=$1 how=$2
+    "$BIN" >/dev/null 2>"$WORK/end.err" &
+    local pid=$!
+    PIDS+=("$pid")
+    local w
+    w=$(window_of "$pid")
+    grab "$w" "$WORK/first.png"
+    # The animation is running once the picture has changed.
+    for _ in $(seq 100); do
+        sleep 0.1
+        grab "$w" "$WORK/now.png"
+        same_picture "$WORK/now.png" "$WORK/first.png" || break
+    done
+    local sent
+    case $how in
+        close) close_window "$w" ;;  # timed from its return: Python takes a while to start
+        TERM | INT) kill "-$how" "$pid" ;;
+    esac
+    sent=$(now_ms)
+    await_clean_exit "$pid" "$sent" "$what"
+}
+run_and_end "window closed during the title animation" close
+run_and_end "SIGTERM during the title animation" TERM
+run_and_end "SIGINT during the title animation" INT
+
+note "passed"
