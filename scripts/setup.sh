@@ -9,7 +9,7 @@ PACKAGES=(
   hershey-fonts-data console-setup-linux
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  PACKAGES+=(xvfb xdotool imagemagick)
+  PACKAGES+=(xvfb xdotool imagemagick python3)
 fi
 
 missing=()

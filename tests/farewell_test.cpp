@@ -1,7 +1,7 @@
 // The opinion bar, the farewell, and the end of the process after EXIT.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,17 @@ void start(void (*screen)()) {
     nebulark::initgraph(&gd, &gm, "");
     screen();
 }
+// Four digits standing alone, from 1900 to 2099.
+bool has_year(const std::string& s) {
+    auto digit = [&](std::size_t i) { return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); };
+    for (std::size_t i = 0; i + 4 <= s.size(); ++i) {
+        const bool alone = (i == 0 || !digit(i - 1)) && !digit(i + 4);
+        const bool century = s.compare(i, 2, "19") == 0 || s.compare(i, 2, "20") == 0;
+        if (alone && century && digit(i + 2) && digit(i + 3)) return true;
+    }
+    return false;
+}
+
 void start_opinion() { start(nebulark::exit2); }
 void start_farewell() { start(nebulark::ti2); }
 
@@ -151,7 +162,7 @@ TEST(Farewell, TextsAndTheLightMagentaPrompt) {
         EXPECT_EQ(e.num("font"), 10);
         EXPECT_EQ(e.num("size"), 1);
         EXPECT_EQ(e.num("color"), 15);
-        EXPECT_TRUE(std::regex_search(e.str("s"), std::regex(R"(\b(19|20)[0-9]{2}\b)"))) << e.str("s");
+        EXPECT_TRUE(has_year(e.str("s"))) << e.str("s");
         EXPECT_EQ(e.str("s").find('\n'), std::string::npos);
         // It stands left of the circle (x 295..345) rather than across its rim.
         const auto box = e.array("box");

@@ -11,6 +11,7 @@
 
 #include "internal.h"
 #include "platform.h"
+#include "screens.h"
 
 namespace nebulark {
 namespace {
@@ -607,49 +608,6 @@ TEST_F(Raster, GraphDefaultsRestoresTheDrawingState) {
 
 // ---- The page frame ----------------------------------------------------------------------
 
-// The page frame's drawing steps, in their order: the fills depend on which
-// lines exist when each one runs.
-void page_frame() {
-    setlinestyle(0, 0, 3);
-    setcolor(4);
-    rectangle(0, 0, 639, 479);
-    line(30, 25, 30, 455);
-    line(610, 25, 610, 455);
-    line(10, 30, 10, 450);
-    line(20, 30, 20, 450);
-    arc(15, 30, 0, 180, 5);
-    arc(15, 450, 180, 360, 5);
-    setfillstyle(1, 3);
-    floodfill(15, 60, 4);
-    line(630, 30, 630, 450);
-    line(620, 30, 620, 450);
-    arc(625, 30, 0, 180, 5);
-    arc(625, 450, 180, 360, 5);
-    setfillstyle(1, 3);
-    floodfill(625, 300, 4);
-    line(45, 10, 595, 10);
-    line(45, 470, 595, 470);
-    setfillstyle(1, 8);
-    floodfill(15, 20, 4);
-    line(30, 25, 45, 10);
-    line(30, 455, 45, 470);
-    line(610, 25, 595, 10);
-    line(610, 455, 595, 470);
-    setfillstyle(1, 9);
-    floodfill(320, 240, 4);
-    settextstyle(8, 0, 1);
-    setcolor(0);
-    outtextxy(245, 5, "THE NEBULARK");
-    setcolor(15);
-    outtextxy(246, 5, "THE NEBULARK");
-    setlinestyle(0, 0, 1);
-    setcolor(0);
-    arc(230, 20, 90, 270, 8);
-    arc(400, 20, 270, 90, 8);
-    line(400, 11, 230, 11);
-    line(400, 29, 230, 29);
-}
-
 bool in_banner(int x, int y) { return x >= 215 && x <= 415 && y <= 35; }
 
 // Inside the octagon: x 30..610, y 10..470, corners cut along x + y = 55 etc.
@@ -713,7 +671,7 @@ TEST_F(Raster, PageFrameComesOutRightOnAnyScreen) {
         }
         if (k == 2) {
             detail::reset_graphics();
-            page_frame();
+            baground();
             setcolor(0);
             for (int i = 0; i < 6; ++i) {
                 rectangle(225, 90 + 50 * i, 415, 125 + 50 * i);
@@ -724,7 +682,7 @@ TEST_F(Raster, PageFrameComesOutRightOnAnyScreen) {
             putpixel(35, 240, 0);
             line(32, 200, 608, 201);
         }
-        page_frame();
+        baground();
         check_frame();
         const auto& p = detail::fb().px;
         if (k == 0) {

@@ -488,7 +488,9 @@ TEST_F(Text, PlanetTableRowsSpanTheScreenWithoutTouching) {
             const auto box = box_of_text(2, 0, 5, 5, r.y, r.s);
             ASSERT_TRUE(box.has_value());
             EXPECT_TRUE(inside(*box, {2, r.y, 638, 249})) << *box;  // inside the table's white box
-            if (above) EXPECT_LT(above->bottom, box->top) << *above << " touches " << *box;
+            if (above) {
+                EXPECT_LT(above->bottom, box->top) << *above << " touches " << *box;
+            }
             above = box;
         }
     }

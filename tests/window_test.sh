@@ -68,10 +68,6 @@ cd "$WORK" || exit 1
 # the end of the process; that is theirs, not a leak of ours.
 cat >"$WORK/lsan.supp" <<'EOF'
 leak:libdbus-1.so
-leak:libX11.so
-leak:libGLX_mesa.so
-leak:swrast_dri.so
-leak:libLLVM
 EOF
 export LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
@@ -94,7 +90,7 @@ window_of() {
 }
 
 geometry() {  # WIDTHxHEIGHT of a window
-    xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+    xdotool getwindowgeometry "$1" | awk '/Geometry:/ {print $2}'
 }
 
 grab() { import -window "$1" "$2" 2>/dev/null; }

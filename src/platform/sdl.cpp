@@ -11,10 +11,12 @@
 // only when the picture changed.
 //
 // Renderer. Without a GPU, SDL's GL renderers run on a software rasteriser and
-// cost a whole core at 60 frames per second, where SDL's own software renderer
-// over the X framebuffer costs a fraction of that. So an accelerated renderer is
-// kept only when it is not a software GL; NEBULARK_RENDERER=software or
-// =accelerated forces the choice, and SDL_RENDER_DRIVER leaves it to SDL.
+// cost most of a core at 60 frames per second, where SDL's own software
+// renderer over the X framebuffer costs a fraction of that. So an accelerated
+// renderer is tried only where a GPU device exists and kept only when its GL is
+// not a software one; NEBULARK_RENDERER=software or =accelerated forces the
+// choice, SDL_RENDER_DRIVER leaves it to SDL, and NEBULARK_SHOW_RENDERER=1
+// prints the one in use.
 //
 // The way out. Closing the window, Ctrl+Q, SIGINT and SIGTERM end the run with
 // status 0 wherever the program is. SDL's own signal handlers turn the signals
@@ -141,6 +143,19 @@ bool is_software_gl(const std::string& name) {
     return false;
 }
 
+// Linux and the BSDs show a GPU as a DRM render node. Where the window system
+// is one of theirs and there is no such node, every GL is a software
+// rasteriser, not worth loading to find that out.
+bool lacks_gpu_device() {
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver != "x11" && driver != "wayland" && driver != "kmsdrm") return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().starts_with("renderD")) return false;
+    }
+    return true;
+}
+
 std::string sdl_error(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
 class SdlBackend final : public Backend {
@@ -165,6 +180,7 @@ private:
     void sleep_until(Host& host, Clock::time_point until);
     void pump(Host& host);
     void handle(Host& host, const SDL_Event& event);
+    void type(Host& host, const std::vector<int>& codes);
     void present(Host& host);
     void save_screenshot();
 
@@ -240,7 +256,7 @@ void SdlBackend::open_window() {
     const char* forced = std::getenv("NEBULARK_RENDERER");
     const std::string choice = forced ? forced : "";
     const bool sdl_decides = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    if (choice != "software") {
+    if (choice == "accelerated" || sdl_decides || (choice != "software" && !lacks_gpu_device())) {
         renderer_ = SDL_CreateRenderer(window_, -1, sdl_decides ? 0 : SDL_RENDERER_ACCELERATED);
         if (renderer_ && choice != "accelerated" && !sdl_decides) {
             SDL_RendererInfo info{};
@@ -407,14 +423,25 @@ void SdlBackend::handle(Host& host, const SDL_Event& event) {
                 case WindowAction::screenshot: save_screenshot(); break;
                 case WindowAction::none: break;
             }
-            if (!out.codes.empty()) host.type_keys(out.codes);
+            if (!out.codes.empty()) type(host, out.codes);
             break;
         }
         case SDL_KEYUP: keys_.key_up(event.key.keysym); break;
         case SDL_TEXTINPUT:
-            for (int code : keys_.text(event.text.text)) host.type_keys({code});
+            for (int code : keys_.text(event.text.text)) type(host, {code});
             break;
         default: break;
+    }
+}
+
+// A key that came while the program was delaying ahead of real time entered
+// the queue at the virtual moment that matches its real one.
+void SdlBackend::type(Host& host, const std::vector<int>& codes) {
+    const double at = clock_started_ ? virtual_at(Clock::now()) : host.now_ms();
+    if (at < host.now_ms()) {
+        host.type_keys_at(codes, at);
+    } else {
+        host.type_keys(codes);
     }
 }
 

@@ -106,7 +106,7 @@ int table_code(unsigned char c) {
 
 bool drawable(unsigned char c) { return c > ' ' && c <= fonts::kLastCode; }
 
-// Length of the text along its direction, and its cell's extent across it.
+// Length of the text along its direction, in pixels.
 i64 advance_of(const Style& st, std::string_view text) {
     if (!st.face) return static_cast<i64>(text.size()) * 8 * st.size;
     i64 units = 0;
@@ -117,6 +117,7 @@ i64 advance_of(const Style& st, std::string_view text) {
     return scaled(static_cast<double>(units), st.sx);
 }
 
+// Extent of the text's cell across its direction, in pixels.
 i64 cell_height(const Style& st) {
     if (!st.face) return 8 * st.size;
     return scaled(fonts::kCellBottom - fonts::kCellTop, st.sy);
