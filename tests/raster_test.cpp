@@ -363,6 +363,41 @@ TEST_F(Raster, ThickLinesAreThreeParallelLinesAcrossTheMainDirection) {
     EXPECT_EQ(count_colour(15), 101);
 }
 
+// Lines along the axes take a faster path than slanted ones; cut at a clipped
+// viewport they must still cover exactly their stroke, in either direction.
+TEST_F(Raster, AxisParallelLinesCoverTheirStrokeInsideTheClip) {
+    struct Case {
+        int x1, y1, x2, y2, thickness;
+    };
+    const Case cases[] = {
+        {0, 20, 0, 180, 3},      // on the viewport's left edge: one column cut away
+        {200, 250, 200, -40, 3},  // on the right edge, upwards, past both ends
+        {-50, 0, 260, 0, 3},     // along the top edge, past both sides
+        {150, 120, 10, 120, 1},  // thin, leftwards
+        {90, 90, 90, 90, 3},     // a single point
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
+        detail::reset_graphics();
+        setviewport(100, 100, 300, 300, 1);
+        setlinestyle(0, 0, c.thickness);
+        line(c.x1, c.y1, c.x2, c.y2);
+        const bool vertical = c.x1 == c.x2 && c.y1 != c.y2;
+        const int half = c.thickness == 3 ? 1 : 0;
+        std::set<std::pair<int, int>> want, got;
+        for (int m = std::min(vertical ? c.y1 : c.x1, vertical ? c.y2 : c.x2);
+             m <= std::max(vertical ? c.y1 : c.x1, vertical ? c.y2 : c.x2); ++m)
+            for (int k = -half; k <= half; ++k) {
+                const int x = 100 + (vertical ? c.x1 + k : m), y = 100 + (vertical ? m : c.y1 + k);
+                if (x >= 100 && x <= 300 && y >= 100 && y <= 300) want.insert({x, y});
+            }
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (px(x, y) == 15) got.insert({x, y});
+        EXPECT_EQ(got, want);
+    }
+}
+
 TEST_F(Raster, ThickRectangleGrowsInwards) {
     setlinestyle(0, 0, 3);
     setcolor(4);

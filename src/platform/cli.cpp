@@ -57,8 +57,10 @@ reaches MS, whatever the program is doing. An untimed key is typed, one per
 wait, once the program has waited for input for the dwell time. In a window,
 the script is typed the same way and the keyboard works beside it.
 
-Keys in the window: Alt+Enter switches full screen on and off, Ctrl+Q quits,
-PrintScreen saves a screenshot.
+Keys in the window: Alt+Enter switches full screen on and off, PrintScreen
+saves a screenshot (nebulark-0001.png and up). Every other key, Escape and
+Enter included, goes to the presentation. Closing the window, Ctrl+Q, or an
+interrupt or termination signal ends the program at once with status 0.
 
 Exit status: 0 the presentation ended by itself; 1 it could not start (no
 window, a trace or snapshot file that cannot be written); 2 a bad command line

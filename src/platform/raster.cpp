@@ -93,6 +93,15 @@ public:
         written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
     }
 
+    // A few pixels of one row already cut to the clip rectangle's columns: the
+    // width of a line, too short to be worth a memset call.
+    void short_span(i64 x0, i64 x1, i64 y) {
+        if (y < clip_.y0 || y > clip_.y1 || x0 > x1) return;
+        std::uint8_t* row = px_ + y * W;
+        for (i64 x = x0; x <= x1; ++x) row[x] = colour_;
+        written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
+    }
+
     // A span in the fill pattern: 1-bits in `colour`, 0-bits in colour 0.
     void pattern_span(i64 x0, i64 x1, i64 y, const std::uint8_t* pattern, std::uint8_t colour) {
         if (y < clip_.y0 || y > clip_.y1) return;
@@ -163,6 +172,20 @@ void stroke(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, i
         ihi = std::min<i64>(n, m1 - lo);
     }
     if (ilo > ihi) return;
+    if (adc == 0 && pattern == 0xFFFF) {
+        // A solid axis-parallel line, such as the line sweep's columns: whole
+        // rows (or columns) of the stroke at once.
+        const i64 m_lo = std::min(m1 + sm * ilo, m1 + sm * ihi);
+        const i64 m_hi = std::max(m1 + sm * ilo, m1 + sm * ihi);
+        const i64 a = std::max(c1 + first, clo), b = std::min(c1 + first + count - 1, chi);
+        if (a > b) return;
+        if (xmajor) {
+            for (i64 y = a; y <= b; ++y) p.span(m_lo, m_hi, y);
+        } else {
+            for (i64 y = m_lo; y <= m_hi; ++y) p.short_span(a, b, y);
+        }
+        return;
+    }
     // cross(i) = c1 + sc * floor((2 i adc + n) / 2n), carried from step to step
     // as a quotient and remainder; only the first step needs the wide division.
     const i64 den = 2 * std::max<i64>(n, 1);
@@ -176,10 +199,15 @@ void stroke(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, i
         if (pattern != 0xFFFF && !((pattern >> (15 - (i & 15))) & 1)) continue;
         const i64 m = m1 + sm * i;
         const i64 cross = c1 + sc * q;
+        if (!xmajor) {
+            // Across a steep line the pixels of one step lie side by side in a row.
+            p.short_span(std::max(cross + first, clo), std::min(cross + first + count - 1, chi), m);
+            continue;
+        }
         for (int k = first; k < first + count; ++k) {
             const i64 cc = cross + k;
             if (cc < clo || cc > chi) continue;
-            if (xmajor) p.pixel(m, cc); else p.pixel(cc, m);
+            p.pixel(m, cc);
         }
     }
 }
