@@ -5,16 +5,23 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh --tests
 jobs=$(nproc)
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+# ctest's own summary, kept for the closing line.
+run_ctest() {
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" | tee "$logs/$1.log"
+}
 
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+run_ctest build
 
 echo "== sanitizer build and test"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNEBULARK_SANITIZE=ON -DNEBULARK_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+run_ctest build-asan
 
 if [[ -f fuzz/CMakeLists.txt ]]; then
   echo "== fuzzing (short bounded run)"
@@ -23,3 +30,9 @@ if [[ -f fuzz/CMakeLists.txt ]]; then
   cmake --build build-fuzz -j "$jobs"
   bash fuzz/run.sh build-fuzz
 fi
+
+# One closing line over both test runs.
+total=$(cat "$logs"/*.log | sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' |
+  awk '{ failed += $1; total += $2 } END { print total - failed, failed }')
+read -r passed failed <<<"$total"
+echo "tests: $passed passed, $failed failed"
