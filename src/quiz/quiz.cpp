@@ -1,10 +1,10 @@
 // quiz.cpp - the quiz: ten two-choice questions answered with one key each,
 // a tick or a cross on the chosen option, and a verdict with the score.
 //
-// Every page of the quiz stands on the backdrop `bk`, a light-red oval in a
-// magenta rim on hatched black. All text is triplex script at size 2: the
-// questions in the magenta the backdrop leaves, the result screen in white on
-// dark grey. The main menu calls `quiz` on Q with the screen cleared; it
+// The instruction screen and every question stand on the backdrop `bk`, a
+// light-red oval in a magenta rim on hatched black. All text is triplex script
+// at size 2: the instructions and questions in the magenta the backdrop leaves,
+// the result screen in white on dark grey. The main menu calls `quiz` on Q with the screen cleared; it
 // returns after the result screen's key.
 #include <cstdint>
 
@@ -26,7 +26,7 @@ struct Question {
     int left_x;
     const char* right;
     int right_x;
-    bool left_is_right;   // which option is the correct answer
+    bool correct_is_left;  // which option is the correct answer
 };
 
 constexpr int kOptionY = 315;
@@ -74,8 +74,21 @@ struct Verdict {
 constexpr Verdict kVerdicts[3] = {
     {80, " EXCELLENT , YOU CAN FREE YOU HARDDISK", "               OF THE SOFTWARE"},
     {60, " GOOD , BUT YOU NEED TO GO THROUGH  ", "               THE TEXT ONCE AGAIN"},
-    {-32768, "   VERY POOR , YOU NEED A THOROUGH STUDY ", "               OF THE TEXT"},
+    {INT16_MIN, "   VERY POOR , YOU NEED A THOROUGH STUDY ", "               OF THE TEXT"},
 };
+
+// One stroke of a mark, from (x1, y1) to (x2, y2).
+struct Stroke {
+    int x1, y1, x2, y2;
+};
+
+// Every mark is two black strokes in the dotted, thick line style.
+void mark(Stroke a, Stroke b) {
+    setlinestyle(1, 0, 3);
+    setcolor(0);
+    line(a.x1, a.y1, a.x2, a.y2);
+    line(b.x1, b.y1, b.x2, b.y2);
+}
 
 }  // namespace
 
@@ -106,35 +119,12 @@ void bk() {
     floodfill(600, 460, 5);
 }
 
-// The marks: a tick for a right answer, a cross for a wrong one, drawn on the
-// side of the option chosen, in thick black lines.
-void rl() {
-    setlinestyle(1, 0, 3);
-    setcolor(0);
-    line(100, 330, 130, 360);
-    line(130, 360, 210, 310);
-}
-
-void rr() {
-    setlinestyle(1, 0, 3);
-    setcolor(0);
-    line(400, 330, 420, 360);
-    line(420, 360, 495, 310);
-}
-
-void wl() {
-    setlinestyle(1, 0, 3);
-    setcolor(0);
-    line(150, 310, 190, 360);
-    line(190, 310, 150, 360);
-}
-
-void wr() {
-    setlinestyle(1, 0, 3);
-    setcolor(0);
-    line(440, 310, 480, 360);
-    line(480, 310, 440, 360);
-}
+// The marks: a tick for a right answer, a cross for a wrong one, on the side
+// of the option chosen.
+void rl() { mark({100, 330, 130, 360}, {130, 360, 210, 310}); }
+void rr() { mark({400, 330, 420, 360}, {420, 360, 495, 310}); }
+void wl() { mark({150, 310, 190, 360}, {190, 310, 150, 360}); }
+void wr() { mark({440, 310, 480, 360}, {480, 310, 440, 360}); }
 
 void quiz() {
     trace_screen("quiz");
@@ -170,7 +160,7 @@ void quiz() {
         const bool left = answers(q.left, key);
         const bool right = !left && answers(q.right, key);
         if (left || right) {
-            const bool correct = left == q.left_is_right;
+            const bool correct = left == q.correct_is_left;
             if (correct) {
                 left ? rl() : rr();
                 s += 10;
