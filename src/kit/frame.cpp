@@ -4,6 +4,22 @@
 
 namespace nebulark {
 
+namespace {
+
+// A cyan pillar of the frame: its outer side, its inner side, the rounded caps
+// at y 30 and 450, then the fill from a seed on its centre line.
+void pillar(int outer, int inner, int seed_y) {
+    const int centre = (outer + inner) / 2;
+    line(outer, 30, outer, 450);
+    line(inner, 30, inner, 450);
+    arc(centre, 30, 0, 180, 5);
+    arc(centre, 450, 180, 360, 5);
+    setfillstyle(1, 3);
+    floodfill(centre, seed_y, 4);
+}
+
+}  // namespace
+
 // The page frame. It does not clear the screen: its flood fills repaint the
 // margin and the page area whatever was there, and they depend on which red
 // lines exist at the moment each one runs, so the order below is the frame.
@@ -16,19 +32,8 @@ void baground() {
     line(30, 25, 30, 455);
     line(610, 25, 610, 455);
 
-    line(10, 30, 10, 450);
-    line(20, 30, 20, 450);
-    arc(15, 30, 0, 180, 5);
-    arc(15, 450, 180, 360, 5);
-    setfillstyle(1, 3);
-    floodfill(15, 60, 4);
-
-    line(630, 30, 630, 450);
-    line(620, 30, 620, 450);
-    arc(625, 30, 0, 180, 5);
-    arc(625, 450, 180, 360, 5);
-    setfillstyle(1, 3);
-    floodfill(625, 300, 4);
+    pillar(10, 20, 60);
+    pillar(630, 620, 300);
 
     line(45, 10, 595, 10);
     line(45, 470, 595, 470);

@@ -1,6 +1,8 @@
 // card.cpp - drawing the menu card from its values.
 #include "menus/card.h"
 
+#include <cctype>
+
 #include "screens.h"
 
 namespace nebulark {
@@ -100,6 +102,25 @@ void draw_card(const MenuCard& card) {
                 break;
         }
     }
+}
+
+int read_choice() {
+    setcolor(0);
+    const int key = getch();
+    music(4);
+    return key;
+}
+
+bool dispatch(std::span<const MenuChoice> choices, int key) {
+    for (const MenuChoice& choice : choices) {
+        if (key != choice.letter && key != std::tolower(static_cast<unsigned char>(choice.letter))) continue;
+        clearviewport();
+        if (choice.cue) music(4);
+        if (!choice.screen) return false;
+        choice.screen();
+        return true;
+    }
+    return true;
 }
 
 }  // namespace nebulark

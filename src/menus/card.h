@@ -1,5 +1,5 @@
 // card.h - the menu card: the layout shared by the main menu, the three
-// sub-menus and the opinion bar.
+// sub-menus and the opinion bar, and the key dispatch of the menus.
 //
 // A card is a heading, up to two columns of rounded item boxes on four rows
 // (centre lines y = 190, 240, 290, 340), black labels with white key letters
@@ -9,9 +9,13 @@
 //
 //   static constexpr CardStep kOrder[] = {CardStep::heading, CardStep::labels, ...};
 //   static constexpr MenuColumn kColumns[] = {{.label_x = 75, .key_x = 76, .labels = {...}, .keys = {...}}};
-//   static constexpr Span kConnectors[] = {{20, 50}, {245, 320}};
 //   draw_card({.heading = "SUB  MENU", .heading_colour = 3, .columns = kColumns,
-//              .connectors = kConnectors, .prompt = "...", .order = kOrder});
+//              .connectors = kOneColumnConnectors, .prompt = "...", .order = kOrder});
+//
+// A menu's keys are a table beside its card, acted on after each key read:
+//
+//   static constexpr MenuChoice kChoices[] = {{'A', aste}, {'Q', nullptr}};
+//   if (!dispatch(kChoices, read_choice())) return;  // QUIT
 #pragma once
 
 #include <array>
@@ -35,6 +39,11 @@ struct Span {
     int from;
     int to;
 };
+
+// The connectors of the two-column cards, joining both columns to the frame
+// and to each other, and of the one-column cards, reaching across the margin.
+inline constexpr Span kTwoColumnConnectors[] = {{32, 50}, {245, 385}, {575, 608}};
+inline constexpr Span kOneColumnConnectors[] = {{20, 50}, {245, 320}};
 
 // One column of item boxes. The left column's boxes span x 53..245, the right
 // column's x 388..575; which of the two a column is follows from its place in
@@ -66,5 +75,23 @@ struct MenuCard {
 // menus draw the page frame first). The line style is set solid and thin;
 // colour and text style are left as the last element set them.
 void draw_card(const MenuCard& card);
+
+// One key of a menu: its letter in upper case (the lower case acts alike), the
+// screen it opens, and whether music(4) is cued again between the clear and
+// the screen. A null screen is the menu's QUIT.
+struct MenuChoice {
+    char letter;
+    void (*screen)();
+    bool cue = true;
+};
+
+// Sets black, waits for one key, cues music(4) and returns the key.
+int read_choice();
+
+// Acts on a key a menu has read: for a letter of `choices`, clears the screen,
+// cues music(4) if the choice says so and runs its screen. Returns false when
+// the key is QUIT (after its clear and cue) and true otherwise; a key that is
+// not in the table does nothing.
+bool dispatch(std::span<const MenuChoice> choices, int key);
 
 }  // namespace nebulark

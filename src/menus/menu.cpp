@@ -18,8 +18,6 @@ constexpr MenuColumn kColumns[] = {
      .keys = {"P  ", "O", "  H", "     Q"}},
 };
 
-constexpr Span kConnectors[] = {{32, 50}, {245, 385}, {575, 608}};
-
 constexpr CardStep kOrder[] = {
     CardStep::heading, CardStep::prompt,      CardStep::boxes,
     CardStep::labels,  CardStep::key_letters, CardStep::bottom_box,
@@ -29,13 +27,22 @@ constexpr MenuCard kCard = {
     .heading = "MAIN MENU",
     .heading_colour = 5,
     .columns = kColumns,
-    .connectors = kConnectors,
+    .connectors = kTwoColumnConnectors,
     // The labels, then the key letters, come up two at a time.
     .row_pause_ms = 30,
     .bottom_label = "  EXIT",
     .bottom_key = "  E",
     .prompt = "press the highlighted character to access...",
     .order = kOrder,
+};
+
+// The quiz opens without the second cue (planet Earth, P, will too). EXIT is
+// not in the table: it neither clears the screen nor comes back.
+constexpr MenuChoice kChoices[] = {
+    {'C', iother},
+    {'S', stars},
+    {'O', other},
+    {'Q', quiz, false},
 };
 
 }  // namespace
@@ -46,37 +53,15 @@ void menu() {
         op();
         baground();
         draw_card(kCard);
-        setcolor(0);
-        const int key = getch();
-        music(4);
-
-        switch (key) {
-            case 'C': case 'c':
-                clearviewport();
-                music(4);
-                iother();
-                break;
-            case 'S': case 's':
-                clearviewport();
-                music(4);
-                stars();
-                break;
-            case 'O': case 'o':
-                clearviewport();
-                music(4);
-                other();
-                break;
-            case 'Q': case 'q':
-                clearviewport();
-                quiz();
-                break;
-            case 'E': case 'e':
-                // The opinion bar clears the screen itself; nothing is drawn after it.
-                exit2();
-                exit(0);
-            default:
-                break;  // drawn again in full by the next pass
+        const int key = read_choice();
+        if (key == 'E' || key == 'e') {
+            // The opinion bar clears the screen itself; nothing is drawn after it.
+            exit2();
+            exit(0);
         }
+        // A key not in the table only starts the next pass, which draws the
+        // whole menu again.
+        dispatch(kChoices, key);
     }
 }
 

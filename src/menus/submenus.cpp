@@ -15,8 +15,6 @@ constexpr CardStep kOneColumnOrder[] = {
     CardStep::boxes,      CardStep::prompt,
 };
 
-constexpr Span kOneColumnConnectors[] = {{20, 50}, {245, 320}};
-
 constexpr MenuColumn kOtherColumn[] = {
     {.label_x = 75,
      .key_x = 76,
@@ -48,8 +46,6 @@ constexpr MenuColumn kStarsColumns[] = {
      .keys = {" W ", " N", " B  ", "     Q"}},
 };
 
-constexpr Span kStarsConnectors[] = {{32, 50}, {245, 385}, {575, 608}};
-
 constexpr CardStep kStarsOrder[] = {
     CardStep::heading, CardStep::boxes, CardStep::labels, CardStep::key_letters, CardStep::prompt,
 };
@@ -58,7 +54,7 @@ constexpr MenuCard kStarsCard = {
     .heading = "SUB  MENU",
     .heading_colour = 3,
     .columns = kStarsColumns,
-    .connectors = kStarsConnectors,
+    .connectors = kTwoColumnConnectors,
     .prompt = "press highlighted character to access ...   ",
     .prompt_x = 40,
     .order = kStarsOrder,
@@ -85,73 +81,53 @@ constexpr MenuCard kTheoryCard = {
     .order = kOneColumnOrder,
 };
 
-// Draws a sub-menu's card and takes one key.
-int show(const MenuCard& card) {
-    draw_card(card);
-    settextstyle(8, 0, 1);
-    setcolor(0);
-    const int key = getch();
-    music(4);
-    return key;
+// Asteroids and meteors are the two residents with screens so far.
+constexpr MenuChoice kOtherChoices[] = {
+    {'M', mete},
+    {'A', aste},
+    {'Q', nullptr},
+};
+
+// QUIT here clears without the second cue.
+constexpr MenuChoice kStarsChoices[] = {
+    {'Q', nullptr, false},
+};
+
+constexpr MenuChoice kTheoryChoices[] = {
+    {'Q', nullptr},
+};
+
+// What a pass begins with: the light-blue sweep and the frame, or the frame
+// alone.
+enum class Sweep { first, none };
+
+// The passes of a sub-menu, until its QUIT. Each draws the card from scratch
+// and takes one key; a key not in the table only starts the next pass.
+void run_submenu(const MenuCard& card, std::span<const MenuChoice> choices, Sweep sweep) {
+    do {
+        if (sweep == Sweep::first) op();
+        baground();
+        draw_card(card);
+        settextstyle(8, 0, 1);
+    } while (dispatch(choices, read_choice()));
 }
 
 }  // namespace
 
 void other() {
     trace_screen("other");
-    for (;;) {
-        op();
-        baground();
-        switch (show(kOtherCard)) {
-            case 'M': case 'm':
-                clearviewport();
-                music(4);
-                mete();
-                break;
-            case 'A': case 'a':
-                clearviewport();
-                music(4);
-                aste();
-                break;
-            case 'Q': case 'q':
-                clearviewport();
-                music(4);
-                return;
-            default:
-                break;
-        }
-    }
+    run_submenu(kOtherCard, kOtherChoices, Sweep::first);
 }
 
 // No sweep here: the frame's page-area fill alone wipes the previous card.
 void stars() {
     trace_screen("stars");
-    for (;;) {
-        baground();
-        switch (show(kStarsCard)) {
-            case 'Q': case 'q':
-                clearviewport();
-                return;
-            default:
-                break;
-        }
-    }
+    run_submenu(kStarsCard, kStarsChoices, Sweep::none);
 }
 
 void iother() {
     trace_screen("iother");
-    for (;;) {
-        op();
-        baground();
-        switch (show(kTheoryCard)) {
-            case 'Q': case 'q':
-                clearviewport();
-                music(4);
-                return;
-            default:
-                break;
-        }
-    }
+    run_submenu(kTheoryCard, kTheoryChoices, Sweep::first);
 }
 
 }  // namespace nebulark
