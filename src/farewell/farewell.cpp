@@ -20,8 +20,6 @@ constexpr MenuColumn kAnswers[] = {
      .keys = {nullptr, nullptr, nullptr, nullptr}},
 };
 
-constexpr Span kConnectors[] = {{20, 50}, {245, 320}};
-
 constexpr CardStep kOrder[] = {
     CardStep::heading, CardStep::question, CardStep::labels, CardStep::boxes, CardStep::prompt,
 };
@@ -31,7 +29,7 @@ constexpr MenuCard kOpinionCard = {
     .heading_colour = 3,
     .question = " HOW DID U LIKE THE SOFTWARE?",
     .columns = kAnswers,
-    .connectors = kConnectors,
+    .connectors = kOneColumnConnectors,
     .prompt = "press the first character to access...",
     .order = kOrder,
 };
