@@ -390,7 +390,7 @@ TEST_F(Text, InstallUserFontMatchesFileNamesWithoutOpeningThem) {
     const Case cases[] = {
         {"tscr.CHR", 7}, {"TSCR.CHR", 7}, {"trip.chr", 1}, {"LITT.CHR", 2}, {"sans.chr", 3},
         {"goth.chr", 4}, {"scri.chr", 5}, {"simp.chr", 6}, {"lcom.chr", 8}, {"euro.chr", 9},
-        {"Bold.Chr", 10}, {"tscr", 7}, {"fonts/tscr.CHR", 7}, {"C:\\TC\\BGI\\LCOM.CHR", 8},
+        {"Bold.Chr", 10}, {"tscr", 7}, {"fonts/tscr.CHR", 7}, {"C:\\FONTS\\LCOM.CHR", 8},
         {"tscrx.chr", -1}, {"nosuch.chr", -1}, {"", -1}, {nullptr, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(installuserfont(c.name), c.font) << (c.name ? c.name : "nullptr");
