@@ -65,7 +65,7 @@ void ti2() {
     settextstyle(3, 0, 5);
     outtextxy(310, 110, "C");
     settextstyle(10, 0, 1);
-    outtextxy(30, 155, "Property of THE NEBULARK team, 2024.");
+    outtextxy(30, 155, "Property of THE NEBULARK team, 2026.");
 
     settextstyle(7, 0, 3);
     setcolor(15);
