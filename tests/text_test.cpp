@@ -388,10 +388,10 @@ TEST_F(Text, InstallUserFontMatchesFileNamesWithoutOpeningThem) {
         int font;
     };
     const Case cases[] = {
-        {"tscr.CHR", 7}, {"TSCR.CHR", 7}, {"trip.chr", 1}, {"LITT.CHR", 2}, {"sans.chr", 3},
-        {"goth.chr", 4}, {"scri.chr", 5}, {"simp.chr", 6}, {"lcom.chr", 8}, {"euro.chr", 9},
-        {"Bold.Chr", 10}, {"tscr", 7}, {"fonts/tscr.CHR", 7}, {"C:\\FONTS\\LCOM.CHR", 8},
-        {"tscrx.chr", -1}, {"nosuch.chr", -1}, {"", -1}, {nullptr, -1},
+        {"tscr.CHR", 7}, {"TSCR.CHR", 7}, {"triplex.fnt", 1}, {"SMALL", 2}, {"sansserif", 3},
+        {"gothic", 4}, {"Script", 5}, {"simplex", 6}, {"complex.fnt", 8}, {"european", 9},
+        {"Bold", 10}, {"tscr", 7}, {"fonts/tscr.CHR", 7}, {"C:\\FONTS\\COMPLEX.FNT", 8},
+        {"tscrx.CHR", -1}, {"nosuch", -1}, {"", -1}, {nullptr, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(installuserfont(c.name), c.font) << (c.name ? c.name : "nullptr");
 }

@@ -35,17 +35,17 @@ namespace {
 // their places (the banner and menu labels in complex, the message screen and
 // the quiz in triplex script, the planet table in the small font, ...).
 constexpr StrokeFont kStrokeFonts[10] = {
-    //  name              file    face         sx     sy
-    {"triplex",        "TRIP", "rowmant",   0.40,  0.40},   // 1: Roman triplex
-    {"small",          "LITT", "futural",   0.085, 0.085},  // 2
-    {"sans-serif",     "SANS", "futuram",   0.26,  0.28},   // 3: double-stroke sans
-    {"gothic",         "GOTH", "gothiceng", 0.30,  0.30},   // 4: Gothic English
-    {"script",         "SCRI", "scripts",   0.30,  0.30},   // 5: script simplex
-    {"simplex",        "SIMP", "rowmans",   0.30,  0.30},   // 6: Roman simplex
-    {"triplex script", "TSCR", "scriptc",   0.25,  0.30},   // 7: script complex
-    {"complex",        "LCOM", "rowmand",   0.60,  0.60},   // 8: Roman duplex
-    {"european",       "EURO", "timesi",    0.30,  0.30},   // 9: Times italic
-    {"bold",           "BOLD", "timesrb",   0.35,  0.35},   // 10: Times bold
+    //  name           file         face          sx     sy
+    {"triplex",        "TRIPLEX",   "rowmant",   0.40,  0.40  },  // 1: Roman triplex
+    {"small",          "SMALL",     "futural",   0.085, 0.085 },  // 2
+    {"sans-serif",     "SANSSERIF", "futuram",   0.26,  0.28  },  // 3: double-stroke sans
+    {"gothic",         "GOTHIC",    "gothiceng", 0.30,  0.30  },  // 4: Gothic English
+    {"script",         "SCRIPT",    "scripts",   0.30,  0.30  },  // 5: script simplex
+    {"simplex",        "SIMPLEX",   "rowmans",   0.30,  0.30  },  // 6: Roman simplex
+    {"triplex script", "TSCR",      "scriptc",   0.25,  0.30  },  // 7: script complex
+    {"complex",        "COMPLEX",   "rowmand",   0.60,  0.60  },  // 8: Roman duplex
+    {"european",       "EUROPEAN",  "timesi",    0.30,  0.30  },  // 9: Times italic
+    {"bold",           "BOLD",      "timesrb",   0.35,  0.35  },  // 10: Times bold
 };
 
 }  // namespace
@@ -262,7 +262,7 @@ void draw_text(Placer& p, const Style& st, std::string_view text) {
     }
 }
 
-// "trip.CHR", "C:\\FONTS\\TRIP.CHR" and "trip" all name the triplex font.
+// "tscr.CHR", "fonts/TSCR.CHR" and "tscr" all name the triplex script font.
 std::string_view base_name(std::string_view path) {
     const auto slash = path.find_last_of("/\\");
     if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
