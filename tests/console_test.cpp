@@ -10,6 +10,7 @@
 #include "internal.h"
 #include "platform.h"
 #include "support/harness.h"
+#include "support/platform_fixture.h"
 
 namespace nebulark {
 namespace {
@@ -29,30 +30,18 @@ bool cell_shows(int col, int row, char c) {
     return true;
 }
 
-std::vector<std::string> g_trace;
-void collect(std::string_view line) { g_trace.emplace_back(line); }
 
 std::vector<test::Event> events(const std::string& ev) {
     std::vector<test::Event> out;
-    for (const auto& line : g_trace) {
+    for (const auto& line : test::PlatformTest::trace()) {
         auto e = test::parse_event(line);
         if (e.ev() == ev) out.push_back(std::move(e));
     }
     return out;
 }
 
-class Console : public ::testing::Test {
+class Console : public test::PlatformTest {
 protected:
-    void SetUp() override {
-        detail::reset_all();
-        detail::set_draw_rate(0);
-        g_trace.clear();
-        detail::set_trace_sink(collect, false);
-    }
-    void TearDown() override {
-        detail::set_trace_sink(nullptr, false);
-        detail::reset_all();
-    }
     static void expect_cursor(int col, int row) {
         EXPECT_EQ(wherex(), col);
         EXPECT_EQ(wherey(), row);
@@ -189,7 +178,7 @@ TEST_F(Console, IntegersAndStringsWriteAlike) {
     cout << "1234 -56";
     const auto as_string = detail::fb().px;
     detail::reset_graphics();
-    g_trace.clear();
+    test::PlatformTest::trace().clear();
     gotoxy(40, 21);
     cout << 1234 << ' ' << -56;
     EXPECT_TRUE(detail::fb().px == as_string);

@@ -13,6 +13,7 @@
 #include "internal.h"
 #include "platform.h"
 #include "support/harness.h"
+#include "support/platform_fixture.h"
 
 namespace nebulark {
 namespace {
@@ -56,28 +57,16 @@ int ink_outside(int l, int t, int r, int b) {
     return n;
 }
 
-std::vector<std::string> g_trace;
-void collect(std::string_view line) { g_trace.emplace_back(line); }
 
-class Text : public ::testing::Test {
+class Text : public test::PlatformTest {
 protected:
-    void SetUp() override {
-        detail::reset_all();
-        detail::set_draw_rate(0);
-        g_trace.clear();
-        detail::set_trace_sink(collect, false);
-    }
-    void TearDown() override {
-        detail::set_trace_sink(nullptr, false);
-        detail::reset_all();
-    }
 
     // Draws one text and returns its trace event.
     static test::Event draw(int x, int y, const std::string& s) {
-        g_trace.clear();
+        trace().clear();
         outtextxy(x, y, s.c_str());
-        EXPECT_EQ(g_trace.size(), 1u);
-        return test::parse_event(g_trace.back());
+        EXPECT_EQ(trace().size(), 1u);
+        return test::parse_event(trace().back());
     }
 
     static std::optional<Box> box_of(const test::Event& e) {
