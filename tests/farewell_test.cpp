@@ -8,6 +8,7 @@
 #include "screens.h"
 #include "support/harness.h"
 #include "support/layout.h"
+#include "support/texts.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ TEST(OpinionBar, CardWithFourAnswersAndNoKeyLetters) {
     ASSERT_EQ(run.status, 0);
     const auto events = run.during("exit2");
 
-    struct Expected {
-        std::string s;
-        int x, y, font, size, colour;
-    };
-    const Expected table[] = {
+    const std::vector<test::Text> expected = {
         {"OPINION BAR", 180, 50, 7, 5, 3},
         {"OPINION BAR", 185, 55, 7, 5, 0},
         {" HOW DID U LIKE THE SOFTWARE?", 20, 110, 7, 4, 0},
@@ -51,20 +48,10 @@ TEST(OpinionBar, CardWithFourAnswersAndNoKeyLetters) {
         {"    WORST", 80, 325, 8, 1, 0},
         {"press the first character to access...", 45, 445, 7, 1, 0},
     };
-    std::vector<test::Event> texts;
+    std::vector<test::Text> texts;
     for (const auto& e : events)
-        if (e.ev() == "text" && test::page_text(e)) texts.push_back(e);
-    ASSERT_EQ(texts.size(), std::size(table)) << "only the card's own texts, no key letters";
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const auto& want = table[i];
-        SCOPED_TRACE(want.s);
-        EXPECT_EQ(texts[i].str("s"), want.s);
-        EXPECT_EQ(texts[i].num("x"), want.x);
-        EXPECT_EQ(texts[i].num("y"), want.y);
-        EXPECT_EQ(texts[i].num("font"), want.font);
-        EXPECT_EQ(texts[i].num("size"), want.size);
-        EXPECT_EQ(texts[i].num("color"), want.colour);
-    }
+        if (e.ev() == "text" && test::page_text(e)) texts.push_back(test::text_of(e));
+    EXPECT_EQ(texts, expected) << "only the card's own texts, no key letters";
 
     // The first answer's box on the picture the key wait saw: black rim, light
     // blue inside, connectors out to x 20 and 320.
@@ -133,25 +120,16 @@ TEST(Farewell, CircleThenTrailWithTheirWaits) {
 
 TEST(Farewell, TextsAndTheLightMagentaPrompt) {
     const auto run = test::run_headless("x", {}, start_farewell);
-    struct Expected {
-        std::string s;
-        int x, y, font, size, colour;
-    };
-    const Expected table[] = {
+    const test::Text table[] = {
         {"C", 310, 110, 3, 5, 15},
         {"       thanks a lot......for accesing this software", 0, 220, 7, 3, 15},
         {"                please do visit again.", 0, 260, 7, 3, 15},
         {"              press any key to log off", 0, 360, 7, 3, 13},
     };
     for (const auto& want : table) {
-        SCOPED_TRACE(want.s);
         const auto e = run.first_text(want.s);
-        ASSERT_TRUE(e.has_value());
-        EXPECT_EQ(e->num("x"), want.x);
-        EXPECT_EQ(e->num("y"), want.y);
-        EXPECT_EQ(e->num("font"), want.font);
-        EXPECT_EQ(e->num("size"), want.size);
-        EXPECT_EQ(e->num("color"), want.colour);
+        ASSERT_TRUE(e.has_value()) << want;
+        EXPECT_EQ(test::text_of(*e), want);
     }
 
     // The notice of ownership: one line in the bold font at (30, 155), with a year.
