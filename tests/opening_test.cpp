@@ -8,6 +8,7 @@
 #include "screens.h"
 #include "support/harness.h"
 #include "support/layout.h"
+#include "support/texts.h"
 
 namespace {
 
@@ -142,20 +143,11 @@ TEST(Intro, AnyKeyEndsIt) {
 
 TEST(Loading, CaptionInTheSimplexFont) {
     const auto run = test::run_headless("", {}, start_loading);
-    struct Expected {
-        const char* s;
-        int x, y, size;
-    };
-    const Expected table[] = {{"  OPENING ", 170, 200, 7}, {"HOME PAGE ", 95, 240, 9}};
+    const test::Text table[] = {{"  OPENING ", 170, 200, 6, 7, 15}, {"HOME PAGE ", 95, 240, 6, 9, 15}};
     for (const auto& want : table) {
-        SCOPED_TRACE(want.s);
         const auto e = run.first_text(want.s);
-        ASSERT_TRUE(e.has_value());
-        EXPECT_EQ(e->num("x"), want.x);
-        EXPECT_EQ(e->num("y"), want.y);
-        EXPECT_EQ(e->num("font"), 6);
-        EXPECT_EQ(e->num("size"), want.size);
-        EXPECT_EQ(e->num("color"), 15);
+        ASSERT_TRUE(e.has_value()) << want;
+        EXPECT_EQ(test::text_of(*e), want);
     }
 }
 

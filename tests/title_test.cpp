@@ -9,6 +9,7 @@
 #include "screens.h"
 #include "support/harness.h"
 #include "support/layout.h"
+#include "support/texts.h"
 
 namespace {
 
@@ -113,24 +114,15 @@ TEST(Title, EachLetterFliesAndRestsWithItsBlanks) {
 
 TEST(Title, TextsAfterTheFlights) {
     const auto run = test::run_headless("Space", {}, start_title);
-    struct Expected {
-        std::string s;
-        int x, y, font, size;
-    };
-    const Expected table[] = {
-        {"  T H E", 190, 100, 10, 5},
-        {"           KNOW YOUR EARTH'S NEIGHBOURHOOD", 0, 320, 3, 3},
-        {"      \t     press any key to start up", 100, 400, 7, 1},
+    const test::Text table[] = {
+        {"  T H E", 190, 100, 10, 5, 14},
+        {"           KNOW YOUR EARTH'S NEIGHBOURHOOD", 0, 320, 3, 3, 14},
+        {"      \t     press any key to start up", 100, 400, 7, 1, 14},
     };
     for (const auto& want : table) {
-        SCOPED_TRACE(want.s);
         const auto e = last_text(run, want.s);
-        ASSERT_TRUE(e.has_value());
-        EXPECT_EQ(e->num("x"), want.x);
-        EXPECT_EQ(e->num("y"), want.y);
-        EXPECT_EQ(e->num("font"), want.font);
-        EXPECT_EQ(e->num("size"), want.size);
-        EXPECT_EQ(e->num("color"), 14);
+        ASSERT_TRUE(e.has_value()) << want;
+        EXPECT_EQ(test::text_of(*e), want);
     }
 
     // "THE" drops from y = -1000 to 95 in draw-erase steps before it rests.
