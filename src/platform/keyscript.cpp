@@ -7,6 +7,7 @@
 #include <cctype>
 #include <string>
 
+#include "keycodes.h"
 #include "run.h"
 
 namespace nebulark::platform {
@@ -21,14 +22,16 @@ struct KeyName {
 
 // Keys without a character give 0 and then the classic PC scan code.
 constexpr std::array<KeyName, 27> kKeyNames = {{
-    {"Enter", 13, -1}, {"Esc", 27, -1},  {"Space", 32, -1}, {"Tab", 9, -1},
-    {"Backspace", 8, -1},
-    {"Up", 0, 72},     {"Down", 0, 80},  {"Left", 0, 75},   {"Right", 0, 77},
-    {"Home", 0, 71},   {"End", 0, 79},   {"PgUp", 0, 73},   {"PgDn", 0, 81},
-    {"Ins", 0, 82},    {"Del", 0, 83},
-    {"F1", 0, 59},     {"F2", 0, 60},    {"F3", 0, 61},     {"F4", 0, 62},
-    {"F5", 0, 63},     {"F6", 0, 64},    {"F7", 0, 65},     {"F8", 0, 66},
-    {"F9", 0, 67},     {"F10", 0, 68},   {"F11", 0, 133},   {"F12", 0, 134},
+    {"Enter", keys::kEnter, -1},     {"Esc", keys::kEscape, -1},      {"Space", keys::kSpace, -1},
+    {"Tab", keys::kTab, -1},         {"Backspace", keys::kBackspace, -1},
+    {"Up", 0, keys::kUp},            {"Down", 0, keys::kDown},        {"Left", 0, keys::kLeft},
+    {"Right", 0, keys::kRight},      {"Home", 0, keys::kHome},        {"End", 0, keys::kEnd},
+    {"PgUp", 0, keys::kPageUp},      {"PgDn", 0, keys::kPageDown},    {"Ins", 0, keys::kInsert},
+    {"Del", 0, keys::kDelete},
+    {"F1", 0, keys::kF1},            {"F2", 0, keys::kF1 + 1},        {"F3", 0, keys::kF1 + 2},
+    {"F4", 0, keys::kF1 + 3},        {"F5", 0, keys::kF1 + 4},        {"F6", 0, keys::kF1 + 5},
+    {"F7", 0, keys::kF1 + 6},        {"F8", 0, keys::kF1 + 7},        {"F9", 0, keys::kF1 + 8},
+    {"F10", 0, keys::kF1 + 9},       {"F11", 0, keys::kF11},          {"F12", 0, keys::kF12},
 }};
 
 bool same_letters(std::string_view a, std::string_view b) {

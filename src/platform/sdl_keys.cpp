@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "keycodes.h"
+
 namespace nebulark::platform {
 
 namespace {
@@ -33,41 +35,41 @@ std::optional<std::vector<int>> own_codes(const SDL_Keysym& key) {
     const bool numlock = (key.mod & KMOD_NUM) != 0;
     switch (key.sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return std::vector{13};
-        case SDLK_ESCAPE: return std::vector{27};
-        case SDLK_BACKSPACE: return std::vector{8};
+        case SDLK_KP_ENTER: return std::vector{keys::kEnter};
+        case SDLK_ESCAPE: return std::vector{keys::kEscape};
+        case SDLK_BACKSPACE: return std::vector{keys::kBackspace};
         case SDLK_TAB:
-            if (key.mod & KMOD_SHIFT) return std::vector{0, 15};
-            return std::vector{9};
-        case SDLK_UP: return std::vector{0, 72};
-        case SDLK_DOWN: return std::vector{0, 80};
-        case SDLK_LEFT: return std::vector{0, 75};
-        case SDLK_RIGHT: return std::vector{0, 77};
-        case SDLK_HOME: return std::vector{0, 71};
-        case SDLK_END: return std::vector{0, 79};
-        case SDLK_PAGEUP: return std::vector{0, 73};
-        case SDLK_PAGEDOWN: return std::vector{0, 81};
-        case SDLK_INSERT: return std::vector{0, 82};
-        case SDLK_DELETE: return std::vector{0, 83};
-        case SDLK_F11: return std::vector{0, 133};
-        case SDLK_F12: return std::vector{0, 134};
+            if (key.mod & KMOD_SHIFT) return std::vector{0, keys::kShiftTab};
+            return std::vector{keys::kTab};
+        case SDLK_UP: return std::vector{0, keys::kUp};
+        case SDLK_DOWN: return std::vector{0, keys::kDown};
+        case SDLK_LEFT: return std::vector{0, keys::kLeft};
+        case SDLK_RIGHT: return std::vector{0, keys::kRight};
+        case SDLK_HOME: return std::vector{0, keys::kHome};
+        case SDLK_END: return std::vector{0, keys::kEnd};
+        case SDLK_PAGEUP: return std::vector{0, keys::kPageUp};
+        case SDLK_PAGEDOWN: return std::vector{0, keys::kPageDown};
+        case SDLK_INSERT: return std::vector{0, keys::kInsert};
+        case SDLK_DELETE: return std::vector{0, keys::kDelete};
+        case SDLK_F11: return std::vector{0, keys::kF11};
+        case SDLK_F12: return std::vector{0, keys::kF12};
         default: break;
     }
-    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) return std::vector{0, 59 + (key.sym - SDLK_F1)};
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) return std::vector{0, keys::kF1 + (key.sym - SDLK_F1)};
     // With Num Lock off the keypad is the cursor block; with it on, its digits
     // arrive as text.
     if (!numlock) {
         switch (key.sym) {
-            case SDLK_KP_7: return std::vector{0, 71};
-            case SDLK_KP_8: return std::vector{0, 72};
-            case SDLK_KP_9: return std::vector{0, 73};
-            case SDLK_KP_4: return std::vector{0, 75};
-            case SDLK_KP_6: return std::vector{0, 77};
-            case SDLK_KP_1: return std::vector{0, 79};
-            case SDLK_KP_2: return std::vector{0, 80};
-            case SDLK_KP_3: return std::vector{0, 81};
-            case SDLK_KP_0: return std::vector{0, 82};
-            case SDLK_KP_PERIOD: return std::vector{0, 83};
+            case SDLK_KP_7: return std::vector{0, keys::kHome};
+            case SDLK_KP_8: return std::vector{0, keys::kUp};
+            case SDLK_KP_9: return std::vector{0, keys::kPageUp};
+            case SDLK_KP_4: return std::vector{0, keys::kLeft};
+            case SDLK_KP_6: return std::vector{0, keys::kRight};
+            case SDLK_KP_1: return std::vector{0, keys::kEnd};
+            case SDLK_KP_2: return std::vector{0, keys::kDown};
+            case SDLK_KP_3: return std::vector{0, keys::kPageDown};
+            case SDLK_KP_0: return std::vector{0, keys::kInsert};
+            case SDLK_KP_PERIOD: return std::vector{0, keys::kDelete};
             default: break;
         }
     }

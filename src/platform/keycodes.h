@@ -1,0 +1,30 @@
+// keycodes.h - the codes the key queue carries, as the classic PC keyboard gave
+// them: a character's own code, or for a key without one, 0 followed by the
+// key's scan code. The key script and the window's keyboard both name keys here.
+#pragma once
+
+namespace nebulark::keys {
+
+inline constexpr int kBackspace = 8;
+inline constexpr int kTab = 9;
+inline constexpr int kEnter = 13;
+inline constexpr int kEscape = 27;
+inline constexpr int kSpace = 32;
+
+// Scan codes, each delivered after a 0.
+inline constexpr int kShiftTab = 15;
+inline constexpr int kF1 = 59;  // F1 to F10 are 59 to 68
+inline constexpr int kHome = 71;
+inline constexpr int kUp = 72;
+inline constexpr int kPageUp = 73;
+inline constexpr int kLeft = 75;
+inline constexpr int kRight = 77;
+inline constexpr int kEnd = 79;
+inline constexpr int kDown = 80;
+inline constexpr int kPageDown = 81;
+inline constexpr int kInsert = 82;
+inline constexpr int kDelete = 83;
+inline constexpr int kF11 = 133;
+inline constexpr int kF12 = 134;
+
+}  // namespace nebulark::keys
