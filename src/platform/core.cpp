@@ -1,5 +1,6 @@
 // core.cpp - the state every part of the platform shares: the framebuffer, the
 // drawing state, the virtual clock and the trace line builder.
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -130,6 +131,17 @@ void set_advance_hook(void (*hook)()) { g_advance_hook = hook; }
 void reset_clock() {
     g_clock_ns = 0;
     g_pixel_debt_ns = 0;
+}
+
+// ---- Names ----------------------------------------------------------------------
+bool same_letters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // ---- Trace ----------------------------------------------------------------------

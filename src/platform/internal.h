@@ -99,6 +99,10 @@ void raw_pixel(int x, int y, int colour);
 void raw_line(int x1, int y1, int x2, int y2, int colour);
 void raw_span(int x1, int x2, int y, int colour);  // horizontal run x1..x2
 
+// ---- Names ----------------------------------------------------------------------
+// Key names and font file names match whatever their case: "enter", "TSCR".
+bool same_letters(std::string_view a, std::string_view b);
+
 // ---- Trace ----------------------------------------------------------------------
 // One JSON object per line: {"t": <virtual ms>, "ev": "<name>", ...fields}.
 bool tracing();        // a trace file is open

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <string>
 
+#include "internal.h"
 #include "keycodes.h"
 #include "run.h"
 
@@ -33,15 +34,6 @@ constexpr std::array<KeyName, 27> kKeyNames = {{
     {"F7", 0, keys::kF1 + 6},        {"F8", 0, keys::kF1 + 7},        {"F9", 0, keys::kF1 + 8},
     {"F10", 0, keys::kF1 + 9},       {"F11", 0, keys::kF11},          {"F12", 0, keys::kF12},
 }};
-
-bool same_letters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 // The largest time a timed key may name: about 30 years of virtual time, far
 // beyond any run and still well inside the nanosecond clock.
@@ -87,7 +79,7 @@ std::optional<std::vector<int>> key_codes(std::string_view name) {
         return std::nullopt;
     }
     for (const KeyName& k : kKeyNames) {
-        if (same_letters(name, k.name)) {
+        if (detail::same_letters(name, k.name)) {
             if (k.second < 0) return std::vector<int>{k.first};
             return std::vector<int>{k.first, k.second};
         }

@@ -271,16 +271,6 @@ std::string_view base_name(std::string_view path) {
     return path;
 }
 
-bool same_letters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 // A font outside 0..10 is rejected for the 8 x 8 bitmap font at size 1. Sizes
@@ -335,7 +325,7 @@ int installuserfont(const char* name) {
     if (!name) return -1;
     const std::string_view base = base_name(name);
     for (int font = 1; font <= 10; ++font) {
-        if (same_letters(base, fonts::stroke_font(font)->file)) return font;
+        if (detail::same_letters(base, fonts::stroke_font(font)->file)) return font;
     }
     return -1;
 }
