@@ -15,6 +15,7 @@
 #include "platform.h"
 #include "run.h"
 #include "support/harness.h"
+#include "support/tempdir.h"
 
 namespace fs = std::filesystem;
 namespace nk = nebulark;
@@ -23,19 +24,7 @@ namespace platform = nebulark::platform;
 
 namespace {
 
-// A fresh directory under the temporary directory, removed with the fixture.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "nebulark-runtime-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using test::TempDir;
 
 std::vector<double> times_of(const test::Run& run, const std::string& ev) {
     std::vector<double> out;
