@@ -283,6 +283,8 @@ TEST(TimedKeys, AreTypedAtTheirTimeWhateverTheProgramDoes) {
              got.push_back(nk::getch());
          },
          {0, 75}, {40, 40}, {40, 40}},
+        {"a time between two nanoseconds is typed at the nearer one", "@1000.0000000000336:a",
+         [](auto& got) { got.push_back(nk::getch()); }, {'a'}, {1000}, {1000}},
     };
     for (const Case& c : cases) {
         std::vector<int> got;

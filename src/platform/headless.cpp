@@ -4,26 +4,32 @@
 // machine draws. Keys come only from the key script; when the program waits
 // and the script has nothing left, the run ends with status 3.
 #include <algorithm>
+#include <cmath>
 
 #include "run.h"
 
 namespace nebulark::platform {
 
+namespace {
+std::int64_t nanoseconds(double ms) { return std::llround(ms * 1e6); }
+}  // namespace
+
 KeyFeeder::KeyFeeder(const std::vector<ScriptKey>& keys, double dwell_ms)
     : dwell_ms_(std::max(0.0, dwell_ms)) {
     for (const ScriptKey& k : keys) {
         if (k.at_ms) {
-            timed_.push_back({*k.at_ms, k.codes});
+            const std::int64_t at_ns = nanoseconds(*k.at_ms);
+            timed_.push_back({at_ns, static_cast<double>(at_ns) / 1e6, k.codes});
         } else {
             untimed_.push_back(k.codes);
         }
     }
     std::stable_sort(timed_.begin(), timed_.end(),
-                     [](const Timed& a, const Timed& b) { return a.at_ms < b.at_ms; });
+                     [](const Timed& a, const Timed& b) { return a.at_ns < b.at_ns; });
 }
 
 void KeyFeeder::advance(Host& host) {
-    while (next_timed_ < timed_.size() && timed_[next_timed_].at_ms <= host.now_ms()) {
+    while (next_timed_ < timed_.size() && timed_[next_timed_].at_ns <= nanoseconds(host.now_ms())) {
         const Timed& key = timed_[next_timed_++];
         host.type_keys_at(key.codes, key.at_ms);
         poll_since_ms_.reset();

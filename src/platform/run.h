@@ -1,6 +1,7 @@
 // run.h - starting a run: the command line, the key script and the runner.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,8 +93,12 @@ public:
     bool timed_left() const { return next_timed_ < timed_.size(); }
 
 private:
+    // The clock counts whole nanoseconds, so a key's time is taken to the
+    // nearest one and compared there: a time between two nanoseconds would
+    // otherwise never be reached by moving the clock on to it.
     struct Timed {
-        double at_ms;
+        std::int64_t at_ns;
+        double at_ms;  // at_ns in milliseconds
         std::vector<int> codes;
     };
     std::vector<std::vector<int>> untimed_;
