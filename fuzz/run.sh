@@ -17,9 +17,12 @@ for target in keyscript_fuzz draw_fuzz; do
     exit 1
   fi
   mkdir -p "$work/$target"
+  # Inputs that once found a fault are replayed first, every run.
+  seeds=()
+  [[ -d fuzz/corpus/$target ]] && seeds=("fuzz/corpus/$target")
   echo "== $target ($seconds s)"
   if "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-      -artifact_prefix="$build/fuzz/$target-" -print_final_stats=1 "$work/$target" \
+      -artifact_prefix="$build/fuzz/$target-" -print_final_stats=1 "$work/$target" "${seeds[@]}" \
       >"$work/$target.log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^Done' "$work/$target.log" || true
   else
