@@ -27,6 +27,8 @@ void iother();        // sub-menu of cosmological theories
 // Topic pages (src/topics)
 void aste();          // asteroids page
 void mete();          // meteors page
+void comet();         // comets and the path of Halley's comet
+void conste();        // constellations: their pages and the star map
 
 // Quiz (src/quiz)
 void quiz();

@@ -428,6 +428,8 @@ std::vector<Fit> tight_fits() {
         {"news", 8, 1, 50, 50, " THE HUMANITY IS SAVED ONCE AGAIN...HIP HIP HURRAY..", kScreen},
         {"presents", 1, 2, 266, 450, "PRESENTS", kScreen},
         {"explosion", 5, 8, 100, 240, "EXPLOSION", kScreen},
+        {"comet caption", 3, 3, 25, 20, "PATH FOLLOWED BY HALEYS COMET AROUND THE SUN", kScreen},
+        {"constellations heading over the sky panel", 3, 3, 226, 30, "CONSTELLATIONS", {32, 30, 608, 69}},
     };
     // Every menu label, in both columns (14 characters at most).
     for (const char* label : {"COSMO THEORY", "THE SOLAR SYS", "PLANET EARTH  ", "OTHER RESIDENT", " DIV IVEZEVIV",

@@ -81,8 +81,9 @@ constexpr MenuCard kTheoryCard = {
     .order = kOneColumnOrder,
 };
 
-// Asteroids and meteors are the two residents with screens so far.
 constexpr MenuChoice kOtherChoices[] = {
+    {'C', conste},
+    {'T', comet},
     {'M', mete},
     {'A', aste},
     {'Q', nullptr},

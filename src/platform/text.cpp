@@ -38,7 +38,7 @@ constexpr StrokeFont kStrokeFonts[10] = {
     //  name           file         face          sx     sy
     {"triplex",        "TRIPLEX",   "rowmant",   0.40,  0.40  },  // 1: Roman triplex
     {"small",          "SMALL",     "futural",   0.085, 0.085 },  // 2
-    {"sans-serif",     "SANSSERIF", "futuram",   0.26,  0.28  },  // 3: double-stroke sans
+    {"sans-serif",     "SANSSERIF", "futuram",   0.239, 0.28  },  // 3: double-stroke sans
     {"gothic",         "GOTHIC",    "gothiceng", 0.30,  0.30  },  // 4: Gothic English
     {"script",         "SCRIPT",    "scripts",   0.30,  0.30  },  // 5: script simplex
     {"simplex",        "SIMPLEX",   "rowmans",   0.30,  0.30  },  // 6: Roman simplex
