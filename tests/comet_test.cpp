@@ -159,12 +159,17 @@ TEST(Comet, WaitsAfterThePageAreTheWipeAndTwelveSeconds) {
     const auto run = test::run_headless("O T x", {}, start_at_menu);
     EXPECT_EQ(run.status, 3);  // back in the sub-menu, waiting
     EXPECT_EQ(run.screens(), (std::vector<std::string>{"menu", "other", "comet"}));
-    const auto after = after_first_key(run.during("comet"));
+    const auto comet = run.during("comet");
+    const auto after = after_first_key(comet);
     // 636 steps of 5 ms for the wipe, 24 waits of 500 ms for the comet.
     EXPECT_EQ(delay_sum(after), 636 * 5 + 12000);
-    // The sub-menu's card follows: its first label is drawn again.
-    EXPECT_TRUE(std::any_of(after.begin(), after.end(),
-                            [](const test::Event& e) { return e.ev() == "text" && e.str("s") == "CONSTELATIONS"; }));
+    // With drawing instant, the sub-menu's card follows the page's key by
+    // exactly those waits: its first label is drawn again then.
+    const auto key = std::find_if(comet.begin(), comet.end(), [](const test::Event& e) { return e.ev() == "key"; });
+    const auto label = std::find_if(after.begin(), after.end(),
+                                    [](const test::Event& e) { return e.ev() == "text" && e.str("s") == "CONSTELATIONS"; });
+    ASSERT_NE(label, after.end());
+    EXPECT_EQ(label->t() - key->t(), 636 * 5 + 12000);
 }
 
 // A key typed during the laps neither stops nor shortens them; the sub-menu

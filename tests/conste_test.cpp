@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -272,28 +273,42 @@ const std::set<std::pair<int, int>> kMapStars = {
     {31, 240},  {68, 240},  {81, 210},  {51, 189},  {89, 150},  {138, 120}, {190, 105},
 };
 
-// The events of the star map: from its first star on, after the
+// The events of the star map: from its dotted line style on, after the
 // introduction's key and wipe.
 std::vector<test::Event> star_map(const std::vector<test::Event>& events) {
     auto it = std::find_if(events.begin(), events.end(), [](const test::Event& e) { return e.ev() == "key"; });
-    it = std::find_if(it, events.end(),
-                      [](const test::Event& e) { return e.ev() == "draw" && e.str("op") == "putpixel"; });
+    it = std::find_if(it, events.end(), [](const test::Event& e) {
+        return e.ev() == "draw" && e.str("op") == "setlinestyle" && e.array("args")[0] == 1;
+    });
     return {it, events.end()};
 }
 
-// The map's only white is its stars; its lines are dotted and drawn in the
-// black the wipe leaves, so they never show, but their dots blank the stars
-// they cross until the next pass lights them again.
-TEST(Constellations, StarMapShowsOnlyItsStars) {
-    const auto whole = test::run_headless("x", drawn(), conste_alone);
-    const auto begins = star_map(whole.events);
-    ASSERT_FALSE(begins.empty());
-    const auto run = test::run_headless("x", drawn(begins.front().t() + 5.5), conste_alone);
-    ASSERT_EQ(run.status, 4);  // stopped while the map waits for a key
-    const auto map = star_map(run.events);
+// The colour of each map star in the final picture, and the first pixel
+// found lit that is not a star.
+struct MapSky {
+    int lit = 0, dark = 0;
+    std::optional<std::pair<int, int>> stray;
+};
 
+MapSky map_sky() {
+    MapSky sky;
+    for (const auto& [x, y] : kMapStars) (test::pixel(x, y) == 15 ? sky.lit : sky.dark) += 1;
+    for (int y = 0; y < 480 && !sky.stray; ++y)
+        for (int x = 0; x < 640 && !sky.stray; ++x)
+            if (test::pixel(x, y) != 0 && !kMapStars.count({x, y})) sky.stray = {x, y};
+    return sky;
+}
+
+// The map's only white is its stars: its lines are dotted and drawn in the
+// black the wipe leaves. Their dots blank the stars at their ends while a pass
+// draws; the pass lights the stars last, so between passes all of them show.
+TEST(Constellations, StarMapShowsOnlyItsStars) {
+    // The keys run out while the map polls: the run stops between two passes.
+    const auto whole = test::run_headless("x", drawn(), conste_alone);
+    ASSERT_EQ(whole.status, 3);
+    const auto map = star_map(whole.events);
+    ASSERT_FALSE(map.empty());
     int stars = 0, lines = 0;
-    bool dotted = false;
     for (const auto& e : map) {
         if (e.ev() != "draw") continue;
         const auto a = e.array("args");
@@ -303,9 +318,8 @@ TEST(Constellations, StarMapShowsOnlyItsStars) {
             EXPECT_EQ(a[2], 15);
             ++stars;
         } else if (op == "setlinestyle") {
-            dotted = a[0] == 1 && a[2] == 1;
+            EXPECT_EQ(a, (std::vector<double>{1, 0, 1}));
         } else if (op == "line") {
-            EXPECT_TRUE(dotted);
             ++lines;
         } else {
             ADD_FAILURE() << "the map also calls " << op;
@@ -315,15 +329,24 @@ TEST(Constellations, StarMapShowsOnlyItsStars) {
     EXPECT_EQ(lines % 28, 0);
     EXPECT_EQ(stars, lines);
     EXPECT_EQ(gs().colour, 0);  // what the lines were drawn in: no colour was set
+    const MapSky between = map_sky();
+    EXPECT_EQ(between.lit, 28);
+    EXPECT_FALSE(between.stray) << between.stray->first << "," << between.stray->second;
 
-    int dark = 0;
-    for (const auto& [x, y] : kMapStars) dark += test::pixel(x, y) == 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (test::pixel(x, y) != 0) {
-                ASSERT_TRUE(kMapStars.count({x, y})) << x << "," << y;
-            }
-    EXPECT_GT(dark, 0);  // blanked by a dot until the next pass
+    // While a pass draws its lines, their dots blank the stars at their ends:
+    // the first pass's lines again, over the picture between passes.
+    nebulark::setlinestyle(1, 0, 1);
+    nebulark::setcolor(0);
+    int drawn_lines = 0;
+    for (const auto& e : map) {
+        if (e.ev() != "draw" || e.str("op") != "line") continue;
+        if (drawn_lines++ == 28) break;
+        const auto a = e.array("args");
+        nebulark::line(static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]), static_cast<int>(a[3]));
+    }
+    const MapSky during = map_sky();
+    EXPECT_GT(during.dark, 0);
+    EXPECT_FALSE(during.stray) << during.stray->first << "," << during.stray->second;
 }
 
 // A key typed during the introduction's wipe is waiting when the map begins:

@@ -190,15 +190,18 @@ TextPage sky_page(const char* heading, int first_row, int rows, void (*picture)(
             .ending = ending};
 }
 
-// The star map, drawn again and again until a key waits. Its lines are
-// dotted and drawn in the black the wipe leaves, so they never show; where a
-// dot lands on a star it blanks it until the next pass, and such stars
-// flicker. A key already waiting skips the drawing. The key is read here.
+// The star map, drawn again and again until a key waits; a key already
+// waiting skips the drawing. Its lines are dotted and drawn in the black the
+// wipe leaves, so they never show. Every star is the end of a line and the
+// line's dots fall on it, so each pass draws the lines first and lights the
+// stars after them: between passes the whole map shows, and a star goes dark
+// only while the next pass draws its lines, which makes the stars flicker.
+// The key is read here.
 void star_map() {
     while (!kbhit()) {
-        for (const Point& s : kMapStars) putpixel(s.x, s.y, 15);
         setlinestyle(1, 0, 1);
         for (const Segment& l : kMapLines) line(l.from.x, l.from.y, l.to.x, l.to.y);
+        for (const Point& s : kMapStars) putpixel(s.x, s.y, 15);
     }
     clearviewport();
     graphdefaults();
