@@ -96,6 +96,20 @@ static void BM_HeadlessMainTopics(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessMainTopics)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The comets (one key, then the two laps) and the constellations (seven keys,
+// the star map redrawn pass after pass while it waits for its key).
+void other_residents() {
+    int gd = 0, gm = 0;
+    nk::initgraph(&gd, &gm, "");
+    nk::comet();
+    nk::conste();
+}
+
+static void BM_HeadlessOtherResidents(benchmark::State& state) {
+    run_headless(state, "x x x x x x x x", other_residents);
+}
+BENCHMARK(BM_HeadlessOtherResidents)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The presentation itself, from its start to the first key the main menu waits for.
 static void BM_HeadlessPresentation(benchmark::State& state) { run_headless(state, "", nk::main); }
 BENCHMARK(BM_HeadlessPresentation)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -438,6 +438,7 @@ std::vector<Fit> tight_fits() {
         {"Earth legend", 7, 1, 380, 455, "CORE", {361, 448, 449, 479}},
         {"Earth legend", 7, 1, 490, 455, " SURFACE", {491, 448, 639, 479}},
         {"comet caption", 3, 3, 25, 20, "PATH FOLLOWED BY HALEYS COMET AROUND THE SUN", kScreen},
+        {"sun label", 0, 1, 250, 260, "SUN", {0, 258, 639, 479}},  // under the sun's circle
         {"constellations heading over the sky panel", 3, 3, 226, 30, "CONSTELLATIONS", {32, 30, 608, 69}},
     };
     // Every menu label, in both columns (14 characters at most).
