@@ -350,6 +350,10 @@ TEST(Film, HAndTheUpArrowOpenItFromTheMainMenu) {
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.screens().back(), "thesu5");
     expect_credits(picture());
+    // The film's one request for a thick dotted style was refused: the menu's
+    // solid thin lines are still in force.
+    EXPECT_EQ(nk::detail::gs().line_style, 0);
+    EXPECT_EQ(nk::detail::gs().thickness, 1);
 }
 
 // ---- Scenes 3 and 4: the dialogue ----------------------------------------------
@@ -845,14 +849,23 @@ TEST_F(SceneFive, FlightsOfTheSameCraft) {
 }
 
 // The saucer rests whole at x = 320 until the blast, a half ring right of the
-// craft's nose that reaches x = 415; what is left of the saucer stays under the
-// closing caption.
+// craft's nose that reaches x = 415. The blast leaves of the saucer exactly the
+// pixels none of its rings covered, the craft's outline can only take more, and
+// the closing caption is written over what is left without a clear.
 TEST_F(SceneFive, TheBlastStrikesTheRestingSaucer) {
     test::run_headless("", {}, [] {
         graphics();
         nk::saucer(320);
     });
     const auto saucer = picture();
+    // The saucer less every pixel of the blast's rings.
+    test::run_headless("", {}, [] {
+        graphics();
+        nk::saucer(320);
+        nk::setcolor(0);
+        for (int r = 0; r <= 200; ++r) nk::arc(215, 35, 270, 90, r);
+    });
+    const auto spared = picture();
 
     const auto& ev = events();
     const std::size_t blast = find_event([](const Event& e) { return is_draw(e, "arc", {215, 35, 270, 90, 0}); });
@@ -863,6 +876,9 @@ TEST_F(SceneFive, TheBlastStrikesTheRestingSaucer) {
         if (is_draw(ev[i], "drawpoly")) craft_before = i;
     EXPECT_EQ(ev[craft_before].array("args")[1], 120);
     EXPECT_TRUE(is_draw(ev[craft_before - 1], "setcolor", {0}));
+    const std::size_t craft_after = find_event([](const Event& e) { return is_draw(e, "drawpoly"); }, blast);
+    ASSERT_LT(craft_after, ev.size());
+    EXPECT_EQ(ev[craft_after].array("args")[1], 121);
 
     Replay replay(ev);
     const auto before = replay.to(blast);
@@ -882,17 +898,23 @@ TEST_F(SceneFive, TheBlastStrikesTheRestingSaucer) {
     EXPECT_EQ(left, 215);
     EXPECT_EQ(right, 415);
 
+    // Nothing of the blast is left, and of the saucer what its rings spared.
+    const auto blasted = replay.to(craft_after);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(at(blasted, x, y), at(spared, x, y)) << x << "," << y;
+
     const std::size_t closing = find_event([](const Event& e) {
         return e.ev() == "text" && e.str("s").find("SAVED") != std::string::npos;
     });
     ASSERT_LT(closing, ev.size());
+    EXPECT_EQ(find_event([](const Event& e) { return e.ev() == "clearviewport"; }, blast), closing + 2);
     const auto struck = replay.to(closing);
     const auto captioned = replay.to(closing + 1);
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 640; ++x) {
             ASSERT_EQ(at(captioned, x, y), at(struck, x, y)) << x << "," << y;
             if (at(struck, x, y)) {
-                EXPECT_EQ(at(saucer, x, y), 15) << "remains at " << x << "," << y;
+                EXPECT_EQ(at(spared, x, y), 15) << "remains at " << x << "," << y;
             }
         }
 }
