@@ -6,8 +6,8 @@
 // moving figure is erased by drawing it again in colour 0, never by restoring
 // what lay beneath: it leaves a black track through whatever it crosses.
 //
-//   draw_erase(5, [r] { circle(320, 240, r); });        // one step of a closing ring
-//   saucer_pass(2, -35, {.cx = 320, .act = drop_bomb});  // a pass that stops over the ship
+//   draw_erase(5, [r] { circle(320, 240, r); });    // one step of a closing ring
+//   saucer_pass(2, -35, {.cx = 320, .act = bomb});  // a pass that drops a bomb over the ship
 #pragma once
 
 #include <climits>
