@@ -85,7 +85,8 @@ BENCHMARK(BM_HeadlessPulse)->Unit(benchmark::kMillisecond)->UseRealTime();
 static void BM_HeadlessPresentation(benchmark::State& state) { run_headless(state, "", nk::main); }
 BENCHMARK(BM_HeadlessPresentation)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The story film whole, then scene by scene (the last up to the credits' key).
+// The story film whole, then scene by scene (the last up to the credits' key);
+// each should keep 1000 times real time or more.
 static void BM_HeadlessFilm(benchmark::State& state) { run_headless(state, "", nk::thesup); }
 BENCHMARK(BM_HeadlessFilm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
