@@ -113,3 +113,15 @@ BENCHMARK(BM_HeadlessOtherResidents)->Unit(benchmark::kMillisecond)->UseRealTime
 // The presentation itself, from its start to the first key the main menu waits for.
 static void BM_HeadlessPresentation(benchmark::State& state) { run_headless(state, "", nk::main); }
 BENCHMARK(BM_HeadlessPresentation)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The story film whole, then scene by scene (the last up to the credits' key);
+// each should keep 1000 times real time or more.
+static void BM_HeadlessFilm(benchmark::State& state) { run_headless(state, "", nk::thesup); }
+BENCHMARK(BM_HeadlessFilm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_HeadlessFilmScene(benchmark::State& state, void (*scene)()) { run_headless(state, "", scene); }
+BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu1, nk::thesu1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu3, nk::thesu3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu2, nk::thesu2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu4, nk::thesu4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu5, nk::thesu5)->Unit(benchmark::kMillisecond)->UseRealTime();

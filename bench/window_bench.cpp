@@ -1,7 +1,8 @@
 // window_bench.cpp - the window backend measured in a real window: how well the
-// pace holds, what a program blocked in getch costs, and what one frame costs
-// with each renderer. Needs a display; tools/measure_window.sh runs these under
-// Xvfb. Without a display they are skipped.
+// pace holds (a wipe's rhythm, the whole story film), what a program blocked in
+// getch costs, and what one frame costs with each renderer. Needs a display;
+// tools/measure_window.sh runs these under Xvfb. Without a display they are
+// skipped.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 #include "internal.h"
 #include "platform.h"
 #include "run.h"
+#include "screens.h"
 
 namespace {
 
@@ -89,6 +91,35 @@ void BM_WindowPacedDelays(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowPacedDelays)->Arg(0)->Arg(2'000'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The story film in the window at the default drawing rate, up to the
+// credits' key (typed at the start, it waits there): its real duration against
+// its virtual one.
+void BM_WindowFilm(benchmark::State& state) {
+    if (!have_display(state)) return;
+    for (auto _ : state) {
+        double real_s = 0, virtual_s = 0;
+        platform::RunOptions options;
+        options.scale = 2;
+        options.keys = platform::parse_key_script("@1:x", false);
+        auto backend = platform::make_sdl_backend(options);
+        platform::run(options, *backend, [&] {
+            nebulark::delay(100);  // the window is up and the clock in step
+            const auto start = Clock::now();
+            const double v0 = detail::now_ms();
+            nebulark::thesup();
+            real_s = seconds_between(start, Clock::now());
+            virtual_s = (detail::now_ms() - v0) / 1000;
+        });
+        state.SetIterationTime(real_s);
+        state.counters["real_s"] = real_s;
+        state.counters["virtual_s"] = virtual_s;
+        state.counters["error_percent"] = 100 * (real_s - virtual_s) / virtual_s;
+        std::printf("story film: real %.3f s, virtual %.3f s, error %+.3f%%\n", real_s, virtual_s,
+                    100 * (real_s - virtual_s) / virtual_s);
+    }
+}
+BENCHMARK(BM_WindowFilm)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 constexpr double kIdleSeconds = 2;
 

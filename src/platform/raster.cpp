@@ -266,10 +266,18 @@ public:
 // Which parametric angles a curve covers: the point at angle t of the ellipse
 // is (a cos t, -b sin t) from its centre. An end below the start runs on
 // through 0 degrees; a sweep of 360 degrees or more is the whole ellipse.
+//
+// A pixel is judged by the signs of two cross products, its direction against
+// the directions of the sweep's two ends, which needs no angle. Only a pixel
+// within a micro-radian of an end (or of the opposite of one) is judged by its
+// angle in degrees, as the ends themselves are given; the two judgements agree
+// everywhere else, far beyond the rounding of either.
 struct Sweep {
     bool full = true;
     double start = 0;  // degrees, 0..360
     double extent = 360;
+    double start_x = 1, start_y = 0;  // unit directions of the two ends
+    double end_x = 1, end_y = 0;
 
     static Sweep of(int start, int end) {
         Sweep s;
@@ -279,6 +287,12 @@ struct Sweep {
         s.full = false;
         s.start = static_cast<double>(((i64{start} % 360) + 360) % 360);
         s.extent = static_cast<double>(extent);
+        const double from = s.start * (std::numbers::pi / 180.0);
+        const double to = (s.start + s.extent) * (std::numbers::pi / 180.0);
+        s.start_x = std::cos(from);
+        s.start_y = std::sin(from);
+        s.end_x = std::cos(to);
+        s.end_y = std::sin(to);
         return s;
     }
 
@@ -286,7 +300,24 @@ struct Sweep {
         if (full) return true;
         const double ea = static_cast<double>(std::max<i64>(a, 1));
         const double eb = static_cast<double>(std::max<i64>(b, 1));
-        double t = std::atan2(-static_cast<double>(dy) / eb, static_cast<double>(dx) / ea) * (180.0 / std::numbers::pi);
+        const double u = static_cast<double>(dx) / ea, v = -static_cast<double>(dy) / eb;
+        // |v| sin of the angle from the start to the point, and from the point to the end.
+        const double after_start = start_x * v - start_y * u;
+        const double before_end = u * end_y - v * end_x;
+        constexpr double kMargin = 1e-6;
+        const double margin2 = kMargin * kMargin * (u * u + v * v);
+        if (after_start * after_start > margin2 && before_end * before_end > margin2) {
+            // Up to a half turn the sweep is where both hold; beyond it, where
+            // not both fail.
+            if (extent <= 180) return after_start > 0 && before_end > 0;
+            return after_start > 0 || before_end > 0;
+        }
+        return holds_by_angle(u, v);
+    }
+
+private:
+    bool holds_by_angle(double u, double v) const {
+        double t = std::atan2(v, u) * (180.0 / std::numbers::pi);
         double d = t - start;
         while (d < 0) d += 360;
         while (d >= 360) d -= 360;
