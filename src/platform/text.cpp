@@ -82,7 +82,7 @@ constexpr StrokeSize kSmallSizes[] = {
     {5,    2,     "rowmans",   0.50,  0.60,  kOblique},
     {6,    1,     "rowmans",   0.30,  0.38},
     {7,    1,     "rowmans",   0.29,  0.40,  kOblique},
-    {7,    2,     "rowmans",   0.44,  0.60,  kOblique},
+    {7,    2,     "rowmans",   0.50,  0.60,  kOblique},
     {9,    1,     "timesi",    0.30,  0.38},
     {10,   1,     "timesr",    0.35,  0.38},
 };
@@ -142,7 +142,16 @@ Style current_style() {
     return {s.font, s.direction, s.size, scale.face, scale.sx, scale.sy, scale.slant};
 }
 
-i64 scaled(double units, double scale) { return std::llround(units * scale); }
+// Rounds half away from zero, as std::llround does, without its library call:
+// every point of every glyph is rounded twice. Below 2^52 the truncation and
+// the fraction left over are exact.
+i64 scaled(double units, double scale) {
+    const double x = units * scale;
+    if (!(std::fabs(x) < 0x1p52)) return std::llround(x);
+    const auto whole = static_cast<i64>(x);
+    const double fraction = x - static_cast<double>(whole);
+    return whole + (fraction >= 0.5 ? 1 : fraction <= -0.5 ? -1 : 0);
+}
 
 // Codes outside 32..126 (a tab, say) draw nothing and advance as a blank does.
 int table_code(unsigned char c) {
@@ -274,23 +283,47 @@ private:
         if (ilo > ihi) return;
         // cross(i) = c1 + sc * floor((2 i adc + n) / 2n), carried as a quotient
         // and a remainder. Text lines are short, so 64 bits hold the product.
+        // A stroke that starts inside the clip rectangle, as nearly all do,
+        // starts at quotient 0 and remainder n without a division.
         const i64 den = 2 * std::max<i64>(n, 1);
-        const i64 num0 = 2 * ilo * adc + n;
-        i64 q = num0 / den, rem = num0 % den;
+        i64 q = 0, rem = n;
+        if (ilo > 0) {
+            const i64 num0 = 2 * ilo * adc + n;
+            q = num0 / den;
+            rem = num0 % den;
+        }
         // Steps (major, cross) become framebuffer offsets.
         const i64 step_m = xmajor ? sm : sm * detail::W, step_c = xmajor ? sc * detail::W : sc;
         i64 at = xmajor ? (m1 + sm * ilo) + (c1 + sc * q) * detail::W : (c1 + sc * q) + (m1 + sm * ilo) * detail::W;
         i64 cross = c1 + sc * q;
         const bool cross_inside = std::min(c1, c1 + (xmajor ? dy : dx)) >= clo &&
                                   std::max(c1, c1 + (xmajor ? dy : dx)) <= chi;
+        // Locals, so that the loop keeps them in registers: a write through
+        // the framebuffer's bytes could otherwise change any member.
+        std::uint8_t* const px = px_;
+        const std::uint8_t colour = colour_;
+        const i64 rem_step = 2 * adc;
+        if (cross_inside) {
+            for (i64 i = ilo; i <= ihi; ++i) {
+                px[at] = colour;
+                at += step_m;
+                rem += rem_step;
+                if (rem >= den) {
+                    rem -= den;
+                    at += step_c;
+                }
+            }
+            written_ += static_cast<std::uint64_t>(ihi - ilo + 1);
+            return;
+        }
         std::uint64_t written = 0;
         for (i64 i = ilo; i <= ihi; ++i) {
-            if (cross_inside || (cross >= clo && cross <= chi)) {
-                px_[at] = colour_;
+            if (cross >= clo && cross <= chi) {
+                px[at] = colour;
                 ++written;
             }
             at += step_m;
-            rem += 2 * adc;
+            rem += rem_step;
             if (rem >= den) {
                 rem -= den;
                 at += step_c;
