@@ -34,15 +34,14 @@ namespace {
 
 // The stroked fonts: face and scale of each font number, and the file name
 // that installuserfont knows it by. The scales are pixels per font unit at
-// size 1; size n multiplies them by n. They are set so that the longest texts
-// of the presentation fit their places (the banner and menu labels in complex,
-// the message screen and the quiz in triplex script, the planet table in the
-// small font, the comet's caption in sans-serif, ...).
+// size 1; they are set so that the longest texts of the presentation fit
+// their places (the banner and menu labels in complex, the message screen and
+// the quiz in triplex script, the planet table in the small font, ...).
 constexpr StrokeFont kStrokeFonts[10] = {
     //  name           file         face          sx     sy
     {"triplex",        "TRIPLEX",   "rowmant",   0.40,  0.40  },  // 1: Roman triplex
     {"small",          "SMALL",     "futural",   0.085, 0.085 },  // 2
-    {"sans-serif",     "SANSSERIF", "futuram",   0.239, 0.28  },  // 3: double-stroke sans
+    {"sans-serif",     "SANSSERIF", "futuram",   0.26,  0.28  },  // 3: double-stroke sans
     {"gothic",         "GOTHIC",    "gothiceng", 0.30,  0.30  },  // 4: Gothic English
     {"script",         "SCRIPT",    "scripts",   0.30,  0.30  },  // 5: script simplex
     {"simplex",        "SIMPLEX",   "rowmans",   0.30,  0.30  },  // 6: Roman simplex
