@@ -59,7 +59,9 @@ constexpr StrokeFont kStrokeFonts[10] = {
 // long rows of the presentation are placed by their widths. The script faces'
 // capitals lose their shapes below size 3 (a T reads as an I or a J, an F as a
 // 7), so the two script fonts draw their small sizes in the simplex face
-// leaned to the right. Sizes not listed are n times the font's scale.
+// leaned to the right. Sizes not listed are n times the font's scale; the
+// complex face's two strokes at size 1 draw as bold lines that keep the
+// letters open, so the banner and the menu labels stay as they are.
 struct StrokeSize {
     int font, size;
     const char* face;
