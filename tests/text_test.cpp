@@ -322,6 +322,11 @@ TEST_F(Text, EveryStrokedFontHasItsFace) {
     }
     EXPECT_EQ(detail::fonts::stroke_font(0), nullptr);
     EXPECT_EQ(detail::fonts::stroke_font(11), nullptr);
+    // Every size has a face too: a small size that names a face the build
+    // lacks would fall back to the bitmap font.
+    for (int font = 1; font <= 10; ++font)
+        for (int size = 1; size <= 10; ++size)
+            EXPECT_NE(detail::fonts::stroke_scale(font, size).face, nullptr) << "font " << font << " size " << size;
 }
 
 // ---- Clipping ---------------------------------------------------------------------------

@@ -171,6 +171,12 @@ reference title
 reference intro --keys "x"
 reference menu --keys "x x"
 
+# The events of a trace without their times, which a window run keeps in step
+# with the real clock.
+untimed() { sed -E 's/^\{"t":[^,]*,/{/' "$1"; }
+"$BIN" --headless --keys "x x" --trace "$WORK/menu-trace.jsonl" >/dev/null 2>&1
+untimed "$WORK/menu-trace.jsonl" | grep -v '"ev":"exit"' >"$WORK/menu-events.txt"
+
 # ---- No display: one line, status 1 ---------------------------------------------
 DISPLAY=:65000 "$BIN" >"$WORK/nodisplay.out" 2>"$WORK/nodisplay.err"
 status=$?
@@ -193,6 +199,13 @@ await_picture "$W" "$WORK/intro-x2.png" "the introduction after a key"
 xdotool key x
 await_picture "$W" "$WORK/menu-x2.png" "the main menu after a second key"
 note "title, introduction and menu shown pixel for pixel at scale 2"
+
+# While the program waits for a key, the trace file already holds every event
+# up to that wait: the same events as a headless run to the same wait.
+untimed "$WORK/trace.jsonl" >"$WORK/menu-window-events.txt"
+cmp -s "$WORK/menu-window-events.txt" "$WORK/menu-events.txt" ||
+    fail "at the menu's key wait the trace file holds $(wc -l <"$WORK/menu-window-events.txt") events, not the $(wc -l <"$WORK/menu-events.txt") of a headless run to that wait"
+note "the trace file holds all $(wc -l <"$WORK/menu-events.txt") events up to the menu's key wait"
 
 # Alt+Enter there and back: the program sees no key of it, and the window shows
 # the menu again. (Without a window manager the window keeps its size.)
@@ -222,6 +235,7 @@ sent=$(now_ms)
 xdotool key ctrl+q
 await_clean_exit "$PID" "$sent" "Ctrl+Q in the menu's key wait"
 
+tail -n 1 "$WORK/trace.jsonl" | grep -q '"ev":"exit","code":0' || fail "after Ctrl+Q the trace does not end with the exit event"
 codes=$(grep -o '"ev":"key","code":[0-9]*' "$WORK/trace.jsonl" | grep -o '[0-9]*$' | tr '\n' ' ')
 [[ $codes == "120 120 " ]] || fail "the program read the keys [ $codes], not [ 120 120 ] (Alt+Enter, PrintScreen and Ctrl+Q are the window's)"
 typed=$(grep -c '"ev":"type"' "$WORK/trace.jsonl")
@@ -230,7 +244,7 @@ typed=$(grep -c '"ev":"type"' "$WORK/trace.jsonl")
 # ---- Ending from inside the title animation's delays ---------------------------------
 run_and_end() {
     local what=$1 how=$2
-    "$BIN" >/dev/null 2>"$WORK/end.err" &
+    "$BIN" --trace "$WORK/end.jsonl" >/dev/null 2>"$WORK/end.err" &
     local pid=$!
     PIDS+=("$pid")
     local w
@@ -249,6 +263,7 @@ run_and_end() {
     esac
     sent=$(now_ms)
     await_clean_exit "$pid" "$sent" "$what"
+    tail -n 1 "$WORK/end.jsonl" | grep -q '"ev":"exit","code":0' || fail "$what: the trace does not end with the exit event"
 }
 run_and_end "window closed during the title animation" close
 run_and_end "SIGTERM during the title animation" TERM
