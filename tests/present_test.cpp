@@ -155,7 +155,8 @@ TEST(WindowPicture, DisplayMatchesTheScaledFrameThroughChangesResizesAndFullScre
     struct Size {
         int w, h;
     };
-    const Size sizes[] = {{1280, 960}, {1500, 1000}, {1920, 1080}, {1280, 960}, {660, 490}, {500, 400}, {320, 240}};
+    const Size sizes[] = {{1280, 960}, {1500, 1000}, {1920, 1080}, {1280, 960},
+                          {1920, 1440}, {660, 490},   {500, 400},   {320, 240}};
     WindowPicture picture;
     Frame frame;
     std::mt19937 random(16);

@@ -27,9 +27,10 @@ constexpr std::size_t kMaxRects = 64;
 // block.
 std::vector<int> nearest_sources(int n, int picture_size) {
     std::vector<int> source(static_cast<std::size_t>(n));
+    const std::int64_t twice_n = 2 * static_cast<std::int64_t>(n);
     for (int d = 0; d < n; ++d) {
-        source[static_cast<std::size_t>(d)] =
-            static_cast<int>((2 * static_cast<std::int64_t>(d) + 1) * picture_size / (2 * static_cast<std::int64_t>(n)));
+        const std::int64_t twice_centre = 2 * static_cast<std::int64_t>(d) + 1;
+        source[static_cast<std::size_t>(d)] = static_cast<int>(twice_centre * picture_size / twice_n);
     }
     return source;
 }
@@ -148,6 +149,7 @@ const std::vector<Rect>& FrameChanges::take(const std::uint8_t* colours,
 // ---- The picture in a drawable ------------------------------------------------------
 void WindowPicture::lay_out(int w, int h) {
     place_ = picture_rect(w, h);
+    factor_ = place_.w % kW == 0 ? place_.w / kW : 0;
     source_column_ = nearest_sources(place_.w, kW);
     source_row_ = nearest_sources(place_.h, kH);
     first_column_ = first_at_or_past(source_column_, kW);
@@ -174,6 +176,16 @@ void WindowPicture::scale(const Drawable& target, const std::uint8_t* colours,
             continue;
         }
         const std::uint8_t* src = colours + sy * kW;
+        // The two usual factors without the column table.
+        if (factor_ == 1) {
+            for (int sx = part.x; sx < part.x + part.w; ++sx) dst[sx] = palette[src[sx] & 15u];
+            continue;
+        }
+        if (factor_ == 2) {
+            std::uint32_t* out = dst + x0;
+            for (int sx = part.x; sx < part.x + part.w; ++sx, out += 2) out[0] = out[1] = palette[src[sx] & 15u];
+            continue;
+        }
         for (int dx = x0; dx < x1; ++dx) dst[dx] = palette[src[source_column_[static_cast<std::size_t>(dx)]] & 15u];
     }
 }

@@ -79,6 +79,7 @@ private:
 
     Drawable target_{};
     Rect place_{};                      // the picture within the drawable
+    int factor_ = 0;                    // its whole scale factor; 0 when shrunk
     std::vector<int> source_column_;    // for each column of the picture: its picture column
     std::vector<int> source_row_;
     std::vector<int> first_column_;     // for each picture column 0..640: the first drawable column at or past it

@@ -31,9 +31,11 @@ bool SurfacePicture::show(const std::uint8_t* colours, const std::array<std::uin
     rects_.clear();
     for (const Rect& r : changed) {
         if (!direct) {
-            auto* dst = static_cast<std::uint8_t*>(surface->pixels) + r.y * surface->pitch + r.x * format->BytesPerPixel;
-            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, &shadow_[static_cast<std::size_t>(r.y * target.pitch + r.x)],
-                              target.pitch * 4, format->format, dst, surface->pitch);
+            const std::uint32_t* src = &shadow_[static_cast<std::size_t>(r.y * target.pitch + r.x)];
+            auto* dst = static_cast<std::uint8_t*>(surface->pixels) + r.y * surface->pitch;
+            dst += r.x * format->BytesPerPixel;
+            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, src, target.pitch * 4, format->format, dst,
+                              surface->pitch);
         }
         rects_.push_back({r.x, r.y, r.w, r.h});
     }
