@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the window backend in a real window: the pace of delay(5) x 636
 # against its virtual duration, the processor time of a program blocked in
-# getch, and the cost of one frame with each renderer. Uses the display in
+# getch, the cost of one frame with each renderer, and the frames of the title
+# animation shown whole against only their changed areas. Uses the display in
 # DISPLAY when there is one, else starts its own Xvfb.
 #
 #   bash tools/measure_window.sh [BUILD_DIR]      (default: build)
