@@ -161,7 +161,8 @@ BENCHMARK(BM_WindowKbhitLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 // The cost of showing one frame: the whole picture changes before every frame
 // at 60 frames per second; the processor time per frame covers the colour
 // conversion, the scaled copy and the present. Arg 0: the renderer the
-// backend picks by itself; 1: software forced; 2: accelerated forced.
+// backend picks by itself; 1: software (into the window surface) forced; 2:
+// accelerated forced.
 void BM_WindowFrame(benchmark::State& state) {
     if (!have_display(state)) return;
     static const char* const kChoice[] = {nullptr, "software", "accelerated"};
