@@ -241,6 +241,39 @@ codes=$(grep -o '"ev":"key","code":[0-9]*' "$WORK/trace.jsonl" | grep -o '[0-9]*
 typed=$(grep -c '"ev":"type"' "$WORK/trace.jsonl")
 ((typed == 2)) || fail "$typed keys entered the queue, not 2"
 
+# ---- Partial changes after resizes and full-screen switches ----------------------------
+# The title animation changes small areas frame after frame; the window is
+# resized and switched to full screen and back while it runs. Once it is over,
+# the window shows the finished title exactly, scaled to each size it is given.
+"$BIN" >/dev/null 2>"$WORK/resize.err" &
+PID=$!
+PIDS+=("$PID")
+W=$(window_of "$PID")
+xdotool windowfocus "$W"
+grab "$W" "$WORK/first.png"
+for _ in $(seq 100); do
+    sleep 0.05
+    grab "$W" "$WORK/now.png"
+    same_picture "$WORK/now.png" "$WORK/first.png" || break
+done
+xdotool windowsize "$W" 1500 1000
+sleep 0.3
+xdotool key alt+Return
+sleep 0.3
+xdotool key alt+Return
+sleep 0.3
+xdotool windowsize "$W" 1000 700
+for _ in $(seq 100); do [[ $(geometry "$W") == 1000x700 ]] && break; sleep 0.05; done
+convert "$WORK/title.png" -background black -gravity center -extent 1000x700 "$WORK/title-bars.png"
+grab "$W" "$WORK/now.png"
+same_picture "$WORK/now.png" "$WORK/title-bars.png" && fail "the title animation was over before the window was resized"
+await_picture "$W" "$WORK/title-bars.png" "the finished title at scale 1 in a 1000 x 700 window"
+xdotool windowsize "$W" 1280 960
+await_picture "$W" "$WORK/title-x2.png" "the title at scale 2 again after a resize" 10
+kill -TERM "$PID"
+wait "$PID" 2>/dev/null
+note "title animation drawn through resizes and Alt+Enter: the window shows the finished title exactly"
+
 # ---- Ending from inside the title animation's delays ---------------------------------
 run_and_end() {
     local what=$1 how=$2

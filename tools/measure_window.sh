@@ -2,7 +2,8 @@
 # Measures the window backend in a real window: the pace of delay(5) x 636
 # against its virtual duration, the story film's real against its virtual
 # duration (about two minutes), the processor time of a program blocked in
-# getch, and the cost of one frame with each renderer. Uses the display in
+# getch, the cost of one frame with each renderer, and the frames of the title
+# animation shown whole against only their changed areas. Uses the display in
 # DISPLAY when there is one, else starts its own Xvfb. FILTER picks some of
 # them by a regular expression of benchmark names.
 #

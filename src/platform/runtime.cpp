@@ -80,6 +80,10 @@ public:
         detail::to_argb(out);
         detail::fb().dirty = false;
     }
+    Frame frame() override {
+        detail::fb().dirty = false;
+        return {detail::fb().px.data(), detail::palette_argb()};
+    }
     void snapshot() override;
     [[noreturn]] void finish(int status) override { throw RunEnd{status}; }
 
