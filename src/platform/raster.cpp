@@ -266,10 +266,23 @@ public:
 // Which parametric angles a curve covers: the point at angle t of the ellipse
 // is (a cos t, -b sin t) from its centre. An end below the start runs on
 // through 0 degrees; a sweep of 360 degrees or more is the whole ellipse.
+//
+// A pixel's angle is that of (dx / a, -dy / b). `holds` measures it with atan2
+// and allows the ends a billionth of a degree; it decides. `side` answers the
+// same question without a transcendental call, from the signs of the cross
+// products of the pixel with the two end rays, and leaves undecided the few
+// pixels whose angle lies within a millionth of a radian of either end, far
+// wider than the tolerance of `holds` and the rounding of either test. So a
+// curve asks `holds` only about its ends and draws exactly the pixels it would
+// draw asking `holds` everywhere.
 struct Sweep {
     bool full = true;
     double start = 0;  // degrees, 0..360
     double extent = 360;
+    // The end rays as unit vectors in the (dx / a, -dy / b) plane, and whether
+    // the sweep is more than a half turn (then its complement is the convex wedge).
+    double start_u = 1, start_v = 0, end_u = 1, end_v = 0;
+    bool reflex = false;
 
     static Sweep of(int start, int end) {
         Sweep s;
@@ -279,6 +292,12 @@ struct Sweep {
         s.full = false;
         s.start = static_cast<double>(((i64{start} % 360) + 360) % 360);
         s.extent = static_cast<double>(extent);
+        const double to_rad = std::numbers::pi / 180.0;
+        s.start_u = std::cos(s.start * to_rad);
+        s.start_v = std::sin(s.start * to_rad);
+        s.end_u = std::cos((s.start + s.extent) * to_rad);
+        s.end_v = std::sin((s.start + s.extent) * to_rad);
+        s.reflex = s.extent > 180;
         return s;
     }
 
@@ -292,6 +311,75 @@ struct Sweep {
         while (d >= 360) d -= 360;
         constexpr double eps = 1e-9;
         return d <= extent + eps || d >= 360 - eps;
+    }
+
+    // 1 inside, 0 outside, -1 too close to an end ray to tell this way. (u, v)
+    // is the pixel in the plane of the end rays, not at the centre.
+    int side(double u, double v) const {
+        const double margin = (std::abs(u) + std::abs(v)) * 1e-6;
+        // The convex wedge from ray A anticlockwise to ray B holds P when P is
+        // anticlockwise of A and clockwise of B.
+        const double ax = reflex ? end_u : start_u, ay = reflex ? end_v : start_v;
+        const double bx = reflex ? start_u : end_u, by = reflex ? start_v : end_v;
+        const double after_a = ax * v - ay * u;
+        const double before_b = u * by - v * bx;
+        int in_wedge;
+        if (after_a > margin && before_b > margin) {
+            in_wedge = 1;
+        } else if (after_a < -margin || before_b < -margin) {
+            in_wedge = 0;
+        } else {
+            return -1;
+        }
+        return reflex ? 1 - in_wedge : in_wedge;
+    }
+
+    // The same answer for a whole run of a row at once, from its two ends
+    // (u0 < u1, neither at the centre): 1 or 0 when `side` gives that answer at
+    // every pixel between them, -1 when the run must be looked at pixel by
+    // pixel. Along a row each cross product is linear and the margin convex, so
+    // an end test with twice the margin holds for everything in between.
+    int run_side(double u0, double u1, double v) const {
+        const double ax = reflex ? end_u : start_u, ay = reflex ? end_v : start_v;
+        const double bx = reflex ? start_u : end_u, by = reflex ? start_v : end_v;
+        const double m0 = (std::abs(u0) + std::abs(v)) * 2e-6, m1 = (std::abs(u1) + std::abs(v)) * 2e-6;
+        const double a0 = ax * v - ay * u0, a1 = ax * v - ay * u1;
+        const double b0 = u0 * by - v * bx, b1 = u1 * by - v * bx;
+        int in_wedge;
+        if (a0 > m0 && a1 > m1 && b0 > m0 && b1 > m1) {
+            in_wedge = 1;
+        } else if ((a0 < -m0 && a1 < -m1) || (b0 < -m0 && b1 < -m1)) {
+            in_wedge = 0;
+        } else {
+            return -1;
+        }
+        return reflex ? 1 - in_wedge : in_wedge;
+    }
+
+    // The rows, counted from the centre, that can hold a pixel of a sweep of
+    // at most a half turn drawn within `reach` semi-axes of the centre; the
+    // rows of a larger sweep are all rows.
+    void rows(double reach, double eb, i64& dy_lo, i64& dy_hi) const {
+        if (full || reflex) return;
+        // The wedge widened a little past both ends, beyond any pixel the end
+        // tests could take in.
+        const double lo = start - 1e-3, hi = start + extent + 1e-3;
+        double vmin = 0, vmax = 0;
+        for (double t : {lo, hi}) {
+            const double v = std::sin(t * (std::numbers::pi / 180.0));
+            vmin = std::min(vmin, v);
+            vmax = std::max(vmax, v);
+        }
+        // The top (90 degrees) and the bottom (270) of the turn, once round and twice.
+        for (double top : {90.0, 450.0}) {
+            if (lo <= top && top <= hi) vmax = 1;
+        }
+        for (double bottom : {270.0, 630.0}) {
+            if (lo <= bottom && bottom <= hi) vmin = -1;
+        }
+        // v runs upwards, dy downwards.
+        dy_lo = std::max(dy_lo, static_cast<i64>(std::floor(-vmax * reach * eb)) - 1);
+        dy_hi = std::min(dy_hi, static_cast<i64>(std::ceil(-vmin * reach * eb)) + 1);
     }
 };
 
@@ -318,9 +406,29 @@ struct RowWriter {
             if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.span(x0, x1, y);
             return;
         }
+        const double inv_a = 1.0 / static_cast<double>(std::max<i64>(a, 1));
+        const double v = -static_cast<double>(dy) / static_cast<double>(std::max<i64>(b, 1));
+        const bool at_centre = dy == 0 && (x0 == cx || x1 == cx);
+        if (!at_centre) {
+            const int all = sweep.run_side(static_cast<double>(x0 - cx) * inv_a, static_cast<double>(x1 - cx) * inv_a, v);
+            if (all == 1) {
+                if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.span(x0, x1, y);
+                return;
+            }
+            if (all == 0) {
+                if (dy == 0 && x0 < cx && cx < x1) put(cx, y);
+                return;
+            }
+        }
         for (i64 x = x0; x <= x1; ++x) {
             const i64 dx = x - cx;
-            if ((dx == 0 && dy == 0) || sweep.holds(dx, dy, a, b)) put(x, y);
+            if (dx == 0 && dy == 0) {
+                put(x, y);
+                continue;
+            }
+            int in = sweep.side(static_cast<double>(dx) * inv_a, v);
+            if (in < 0) in = sweep.holds(dx, dy, a, b);
+            if (in) put(x, y);
         }
     }
 
@@ -347,7 +455,9 @@ void conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool th
     if (c.empty()) return;
     const i64 oa = pattern || !thick ? a : a + 1;
     const i64 ob = pattern || !thick ? b : b + 1;
-    const i64 dy0 = std::max(-ob, c.y0 - cy), dy1 = std::min(ob, c.y1 - cy);
+    i64 dy0 = std::max(-ob, c.y0 - cy), dy1 = std::min(ob, c.y1 - cy);
+    const double ea = static_cast<double>(std::max<i64>(a, 1)), eb = static_cast<double>(std::max<i64>(b, 1));
+    sweep.rows(std::max((static_cast<double>(oa) + 2) / ea, (static_cast<double>(ob) + 2) / eb), eb, dy0, dy1);
     if (dy0 > dy1) return;
     RowWidths outer(oa, ob, dy0);
     RowWriter w{p, cx, cy, a, b, sweep, pattern, fill_colour};
