@@ -82,6 +82,21 @@ BENCHMARK(BM_HeadlessSweep)->Unit(benchmark::kMillisecond)->UseRealTime();
 static void BM_HeadlessPulse(benchmark::State& state) { run_headless(state, "@20000:q", pulse); }
 BENCHMARK(BM_HeadlessPulse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The three topics the main menu opens itself, one after the other: the
+// solar system (two keys), the galaxy (four) and planet Earth (three).
+void main_topics() {
+    int gd = 0, gm = 0;
+    nk::initgraph(&gd, &gm, "");
+    nk::solar();
+    nk::gal();
+    nk::plearth();
+}
+
+static void BM_HeadlessMainTopics(benchmark::State& state) {
+    run_headless(state, "x x x x x x x x x", main_topics);
+}
+BENCHMARK(BM_HeadlessMainTopics)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Every built screen on its own, headless, with keys enough to see it through:
 // virtual seconds per real second at the default drawing rate (Arg 1) and
 // with drawing instant (Arg 0, where only delays and kbhit steps pass time).
@@ -100,6 +115,9 @@ const ScreenRun kScreens[] = {
     {"theories", nk::iother, "Q"},
     {"aste", nk::aste, "Space"},
     {"mete", nk::mete, "Space"},
+    {"solar", nk::solar, "x x"},
+    {"galaxy", nk::gal, "x x x x"},
+    {"earth", nk::plearth, "x x x"},
     {"quiz", nk::quiz, "a a a a a a a a a a Space"},
     {"farewell", [] { nk::exit2(); nk::ti2(); }, "Space Space"},
 };
