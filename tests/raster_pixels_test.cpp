@@ -61,6 +61,22 @@ std::vector<Case> cases() {
         {"huge ellipse through the screen", [] { ellipse(-20000, 240, 350, 10, 20300, 5000); }, 0xd86f96667bfd4771ull, 0.480000},
         {"clipped arc", [] { clip_box(); arc(120, 120, 200, 100, 150); }, 0x6d25e6e5d99133adull, 0.254000},
         {"clipped thick ellipse", [] { clip_box(); setlinestyle(0, 0, 3); ellipse(135, 115, 60, 300, 200, 140); }, 0x8842d0d43c12450full, 0.152000},
+        {"arcs about the top and the bottom",
+         [] {
+             arc(320, 240, 80, 100, 200);
+             arc(320, 240, 260, 280, 200);
+             ellipse(320, 240, 89, 91, 300, 50);
+             ellipse(320, 240, 269, 271, 50, 230);
+         },
+         0x2d446b7f7a544cb7ull, 0.150000},
+        {"half turns from the top and across 0",
+         [] {
+             ellipse(320, 240, 90, 270, 200, 150);
+             setlinestyle(0, 0, 3);
+             ellipse(320, 240, 270, 90, 150, 200);
+             arc(320, 240, 355, 5, 230);
+         },
+         0xec1154cf7b44f0e0ull, 2.223000},
         {"solid slice across 0", [] { setfillstyle(1, 4); sector(320, 240, 315, 45, 150, 100); }, 0x749d7cb7625a7527ull, 12.262000},
         {"patterned slices",
          [] {
@@ -76,6 +92,15 @@ std::vector<Case> cases() {
         {"whole slice", [] { setfillstyle(11, 3); sector(320, 240, 0, 360, 100, 80); }, 0x0c6fecfd46e87c18ull, 25.929000},
         {"tiny slices", [] { setfillstyle(1, 5); for (int r = 0; r < 4; ++r) sector(100 + 20 * r, 300, 10, 100, r, r); }, 0x53cc9eea4fb1d9f3ull, 0.050000},
         {"circles thin and thick", [] { circle(320, 240, 150); setlinestyle(0, 0, 3); circle(320, 240, 100); }, 0x5bd198ecf833e253ull, 2.644000},
+        {"hairlines clipped at both ends, steep and flat",
+         [] {
+             clip_box();
+             for (int k = -300; k <= 300; k += 37) {
+                 line(-100, k, 400, 200 - k);
+                 line(k, -100, 200 - k, 400);
+             }
+         },
+         0x4a6d19ade556251full, 8.111000},
         {"thin lines every way",
          [] {
              for (int a = 0; a < 64; ++a) line(320, 240, 320 + (a * 37) % 700 - 350, 240 + (a * 53) % 500 - 250);

@@ -77,6 +77,12 @@ public:
     i64 sy(i64 y) const { return clip_.oy + y; }
     void set_colour(int c) { colour_ = static_cast<std::uint8_t>(c); }
 
+    // A pixel by its offset in the framebuffer, already known to be inside the clip.
+    void dot(i64 at) {
+        px_[at] = colour_;
+        ++written_;
+    }
+
     void pixel(i64 x, i64 y) {
         if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
         px_[y * W + x] = colour_;
@@ -102,6 +108,26 @@ public:
         written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
     }
 
+    // Columns x0..x1 (a line's width, already cut to the clip rectangle) of
+    // rows y0..y1: a vertical stroke written a row at a time.
+    void column(i64 x0, i64 x1, i64 y0, i64 y1) {
+        y0 = std::max(y0, clip_.y0);
+        y1 = std::min(y1, clip_.y1);
+        if (x0 > x1 || y0 > y1) return;
+        const auto n = static_cast<std::size_t>(x1 - x0 + 1);
+        std::uint8_t* at = px_ + (y0 * W + x0);
+        const std::uint8_t c = colour_;
+        for (i64 y = y0; y <= y1; ++y, at += W) {
+            switch (n) {
+                case 3: at[2] = c; [[fallthrough]];
+                case 2: at[1] = c; [[fallthrough]];
+                case 1: at[0] = c; break;
+                default: std::memset(at, c, n);
+            }
+        }
+        written_ += n * static_cast<std::uint64_t>(y1 - y0 + 1);
+    }
+
     // A span in the fill pattern: 1-bits in `colour`, 0-bits in colour 0.
     void pattern_span(i64 x0, i64 x1, i64 y, const std::uint8_t* pattern, std::uint8_t colour) {
         if (y < clip_.y0 || y > clip_.y1) return;
@@ -118,6 +144,25 @@ public:
         const bool on = (pattern[y & 7] >> (7 - (x & 7))) & 1;
         px_[y * W + x] = on ? colour : 0;
         ++written_;
+    }
+
+    // One pixel a step along a solid line of width 1: `at` is the first
+    // pixel's offset, `main` and `across` the offsets of a step along the line
+    // and of a step across it, and the cross coordinate (which the clip
+    // rectangle bounds to clo..chi) moves by `dir` at each step that `moves`.
+    template <typename Moves>
+    void trail(i64 steps, i64 at, i64 main, i64 across, i64 cross, i64 dir, i64 clo, i64 chi, Moves moves) {
+        std::uint64_t n = 0;
+        for (i64 i = 0; i < steps; ++i, at += main) {
+            if (moves()) {
+                at += across;
+                cross += dir;
+            }
+            if (cross < clo || cross > chi) continue;
+            px_[at] = colour_;
+            ++n;
+        }
+        written_ += n;
     }
 
     static void fill_row(int y, int x0, int x1, const std::uint8_t* pattern, std::uint8_t colour) {
@@ -182,7 +227,7 @@ void stroke(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, i
         if (xmajor) {
             for (i64 y = a; y <= b; ++y) p.span(m_lo, m_hi, y);
         } else {
-            for (i64 y = m_lo; y <= m_hi; ++y) p.short_span(a, b, y);
+            p.column(a, b, m_lo, m_hi);
         }
         return;
     }
@@ -191,6 +236,29 @@ void stroke(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, i
     const i64 den = 2 * std::max<i64>(n, 1);
     const i128 num0 = i128{2} * ilo * adc + n;
     i64 q = static_cast<i64>(num0 / den), rem = static_cast<i64>(num0 % den);
+    if (pattern == 0xFFFF && first == 0 && count == 1) {
+        // The common solid hairline (text strokes among them): offsets carried
+        // from step to step. The first step's carry is taken before the loop,
+        // so the loop's moves match those of the general loop below.
+        if (rem >= den) {
+            rem -= den;
+            ++q;
+        }
+        const i64 m = m1 + sm * ilo, cross = c1 + sc * q;
+        const i64 at = xmajor ? cross * W + m : m * W + cross;
+        const i64 main = xmajor ? sm : sm * W, across = xmajor ? sc * W : sc;
+        i64 r = rem;
+        const i64 step = 2 * adc;
+        // Pixel ilo first, then the rest with their carries.
+        if (cross >= clo && cross <= chi) p.dot(at);
+        p.trail(ihi - ilo, at + main, main, across, cross, sc, clo, chi, [&] {
+            r += step;
+            if (r < den) return false;
+            r -= den;
+            return true;
+        });
+        return;
+    }
     for (i64 i = ilo; i <= ihi; ++i, rem += 2 * adc) {
         if (rem >= den) {
             rem -= den;
