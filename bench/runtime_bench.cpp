@@ -1,9 +1,10 @@
 // Headless runs: how much virtual time passes per second of real time.
-// The counter "virtual_per_real" is virtual seconds per real second (goal: 500
-// or more), at the default drawing rate.
+// The counter "virtual_per_real" is virtual seconds per real second; the goal
+// is 1000 or more for every screen at the default drawing rate.
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <string>
 
 #include "internal.h"
 #include "platform.h"
@@ -109,6 +110,49 @@ static void BM_HeadlessOtherResidents(benchmark::State& state) {
     run_headless(state, "x x x x x x x x", other_residents);
 }
 BENCHMARK(BM_HeadlessOtherResidents)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every built screen on its own, headless, with keys enough to see it through:
+// virtual seconds per real second at the default drawing rate (Arg 1) and
+// with drawing instant (Arg 0, where only delays and kbhit steps pass time).
+struct ScreenRun {
+    const char* name;
+    void (*screen)();
+    const char* keys;
+};
+
+const ScreenRun kScreens[] = {
+    {"title", nk::ti1, "Space"},
+    {"intro", nk::intro, "Space"},
+    {"opening", [] { nk::open(); nk::kj(); }, ""},
+    {"other", nk::other, "M Space A Space Q"},
+    {"stars", nk::stars, "Q"},
+    {"theories", nk::iother, "Q"},
+    {"aste", nk::aste, "Space"},
+    {"mete", nk::mete, "Space"},
+    {"solar", nk::solar, "x x"},
+    {"galaxy", nk::gal, "x x x x"},
+    {"earth", nk::plearth, "x x x"},
+    {"comet", nk::comet, "x"},
+    {"constellations", nk::conste, "x x x x x x x"},
+    {"film", nk::thesup, "x"},
+    {"quiz", nk::quiz, "a a a a a a a a a a Space"},
+    {"farewell", [] { nk::exit2(); nk::ti2(); }, "Space Space"},
+};
+
+void BM_Screen(benchmark::State& state, const ScreenRun& s) {
+    run_headless(state, s.keys, s.screen, state.range(0) ? 2'000'000 : 0);
+}
+
+[[maybe_unused]] const bool kScreensRegistered = [] {
+    for (const ScreenRun& s : kScreens) {
+        benchmark::RegisterBenchmark((std::string("BM_Screen/") + s.name).c_str(), BM_Screen, s)
+            ->Arg(1)
+            ->Arg(0)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return true;
+}();
 
 // The presentation itself, from its start to the first key the main menu waits for.
 static void BM_HeadlessPresentation(benchmark::State& state) { run_headless(state, "", nk::main); }
