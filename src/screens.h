@@ -27,6 +27,13 @@ void iother();        // sub-menu of cosmological theories
 // Topic pages (src/topics)
 void aste();          // asteroids page
 void mete();          // meteors page
+void theory1();       // Big Bang theory page, then its animation
+void bigb();          // Big Bang animation; leaves the key that ends it waiting
+void theory2();       // pulsating theory page
+void theory3();       // steady state theory page
+void gene();          // general information about stars, three pages
+void death();         // death of a star
+void black();         // black hole page with its empty panel
 
 // Quiz (src/quiz)
 void quiz();

@@ -428,6 +428,13 @@ std::vector<Fit> tight_fits() {
         {"news", 8, 1, 50, 50, " THE HUMANITY IS SAVED ONCE AGAIN...HIP HIP HURRAY..", kScreen},
         {"presents", 1, 2, 266, 450, "PRESENTS", kScreen},
         {"explosion", 5, 8, 100, 240, "EXPLOSION", kScreen},
+        {"big bang caption", 2, 5, 10, 5, "Universe was a compact point mass before big bang.After the explosion , ",
+         {0, 0, 639, 49}},
+        {"big bang caption", 2, 5, 10, 15, "Expansion of the universe and then the slowering of the expansion",
+         {0, 0, 639, 49}},
+        {"big bang prompt", 7, 3, 102, 245, "Press any key to continue", {50, 50, 590, 430}},
+        {"page heading over panel rows", 3, 3, 226, 30, "GENERAL   INFO  ", {32, 30, 608, 74}},
+        {"page heading over panel rows", 3, 3, 226, 30, "  BLACK HOLE", {32, 30, 608, 69}},
     };
     // Every menu label, in both columns (14 characters at most).
     for (const char* label : {"COSMO THEORY", "THE SOLAR SYS", "PLANET EARTH  ", "OTHER RESIDENT", " DIV IVEZEVIV",

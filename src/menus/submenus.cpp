@@ -90,10 +90,16 @@ constexpr MenuChoice kOtherChoices[] = {
 
 // QUIT here clears without the second cue.
 constexpr MenuChoice kStarsChoices[] = {
+    {'G', gene},
+    {'D', death},
+    {'B', black},
     {'Q', nullptr, false},
 };
 
 constexpr MenuChoice kTheoryChoices[] = {
+    {'B', theory1},
+    {'P', theory2},
+    {'S', theory3},
     {'Q', nullptr},
 };
 
