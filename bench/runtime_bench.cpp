@@ -84,3 +84,18 @@ BENCHMARK(BM_HeadlessPulse)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The presentation itself, from its start to the first key the main menu waits for.
 static void BM_HeadlessPresentation(benchmark::State& state) { run_headless(state, "", nk::main); }
 BENCHMARK(BM_HeadlessPresentation)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The theories and three star pages through their sub-menus: each page, the
+// Big Bang animation up to its prompt, the general information, the death of
+// a star and the black hole.
+static void theories_and_stars() {
+    int gd = 0, gm = 0;
+    nk::initgraph(&gd, &gm, "");
+    nk::iother();
+    nk::stars();
+}
+
+static void BM_HeadlessTheoriesAndStars(benchmark::State& state) {
+    run_headless(state, "B Space P p S s Q G a a a D d B b Q", theories_and_stars);
+}
+BENCHMARK(BM_HeadlessTheoriesAndStars)->Unit(benchmark::kMillisecond)->UseRealTime();

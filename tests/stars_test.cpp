@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "internal.h"
 #include "screens.h"
+#include "support/ending.h"
 #include "support/harness.h"
 #include "support/layout.h"
 #include "support/texts.h"
 
 namespace {
 
-using nebulark::detail::gs;
 using test::Text;
 
 void start_at_stars() {
@@ -39,6 +38,19 @@ std::vector<std::vector<Text>> pages_of(const std::vector<test::Event>& events) 
 }
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+// How a screen's pages end, in order: "key", "clear", "graphdefaults" and
+// "wipe" (the closing wipe's run of 5 ms waits).
+std::vector<std::string> steps(const std::vector<test::Event>& events) {
+    std::vector<std::string> out;
+    for (const auto& e : events) {
+        if (e.ev() == "key") out.push_back("key");
+        if (e.ev() == "graphdefaults") out.push_back("graphdefaults");
+        if (e.ev() == "clearviewport") out.push_back("clear");
+        if (e.ev() == "delay" && e.num("ms") == 5 && (out.empty() || out.back() != "wipe")) out.push_back("wipe");
+    }
+    return out;
+}
 
 // ---- The general information ------------------------------------------------------
 
@@ -85,31 +97,21 @@ TEST(GeneralInfo, ThreePagesOfOneTable) {
     EXPECT_EQ(table[36], "     ONE LIGHT YEAR = 9460000000000 kms    ");
     EXPECT_EQ(table[41], "2. STELLAR MASS  (mass of star)            ");
     EXPECT_EQ(table[54], "          M1 + M2 = r*r*r/T*T");
-    for (std::size_t empty : {20u, 21u, 25u, 37u, 40u, 59u, 60u, 61u, 62u, 63u}) EXPECT_TRUE(blank(table[empty])) << empty;
-    for (std::size_t i = 0; i < 59; ++i) {
-        const bool gap = i == 20 || i == 21 || i == 25 || i == 37 || i == 40;
-        if (!gap) {
-            EXPECT_FALSE(blank(table[i])) << i;
-        }
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const bool gap = i == 20 || i == 21 || i == 25 || i == 37 || i == 40 || i >= 59;
+        EXPECT_EQ(blank(table[i]), gap) << i;
     }
     // The sentence on stellar mass runs from the last row of page 2 into page 3.
     EXPECT_EQ(table[42].rfind("The mass of the stars", 0), 0u);
-    EXPECT_FALSE(blank(table[43]));
-    EXPECT_FALSE(blank(table[44]));
+    EXPECT_EQ(table[44], "it.");
 
     EXPECT_EQ(test::layout_faults(run.events), std::vector<std::string>{});
 }
 
 // Pages 1 and 2 end with a clear only, page 3 with the wipe and the clear.
 TEST(GeneralInfo, PagesEndWithAClearThenTheWipe) {
-    const auto run = at_stars("G a a a");
-    std::vector<std::string> steps;
-    for (const auto& e : run.during("gene")) {
-        if (e.ev() == "key") steps.push_back("key");
-        if (e.ev() == "clearviewport") steps.push_back("clear");
-        if (e.ev() == "delay" && e.num("ms") == 5 && steps.back() != "wipe") steps.push_back("wipe");
-    }
-    EXPECT_EQ(steps, (std::vector<std::string>{"key", "clear", "key", "clear", "key", "wipe", "clear"}));
+    EXPECT_EQ(steps(at_stars("G a a a").during("gene")),
+              (std::vector<std::string>{"key", "clear", "key", "clear", "key", "wipe", "clear"}));
 }
 
 // ---- Death of a star ------------------------------------------------------------
@@ -130,13 +132,7 @@ TEST(DeathOfAStar, FourRowsThenTheWipeAlone) {
     EXPECT_NE(std::find(passes[0].begin(), passes[0].end(), Text{"DEATH OF STAR", 226, 30, 3, 3, 0}), passes[0].end());
 
     // A clear before the frame, none after the wipe.
-    std::vector<std::string> steps;
-    for (const auto& e : events) {
-        if (e.ev() == "key") steps.push_back("key");
-        if (e.ev() == "clearviewport") steps.push_back("clear");
-        if (e.ev() == "delay" && e.num("ms") == 5 && steps.back() != "wipe") steps.push_back("wipe");
-    }
-    EXPECT_EQ(steps, (std::vector<std::string>{"clear", "key", "wipe"}));
+    EXPECT_EQ(steps(events), (std::vector<std::string>{"clear", "key", "wipe"}));
     EXPECT_EQ(test::layout_faults(run.events), std::vector<std::string>{});
 }
 
@@ -177,15 +173,9 @@ TEST(BlackHole, PanelStaysBlackAndEmpty) {
 
 TEST(BlackHole, WholeScreenAgainBeforeTheWipe) {
     const auto run = at_stars("B x");
-    std::vector<std::string> steps;
-    for (const auto& e : run.during("black")) {
-        if (e.ev() == "key") steps.push_back("key");
-        if (e.ev() == "graphdefaults") steps.push_back("graphdefaults");
-        if (e.ev() == "clearviewport") steps.push_back("clear");
-        if (e.ev() == "delay" && e.num("ms") == 5 && steps.back() != "wipe") steps.push_back("wipe");
-    }
     // The panel's clear, then after the key the whole screen, the wipe and the clear.
-    EXPECT_EQ(steps, (std::vector<std::string>{"clear", "key", "graphdefaults", "wipe", "clear"}));
+    EXPECT_EQ(steps(run.during("black")),
+              (std::vector<std::string>{"clear", "key", "graphdefaults", "wipe", "clear"}));
 }
 
 // ---- Keys and the state left -------------------------------------------------------
@@ -216,8 +206,7 @@ TEST(StarKeys, EveryPageReadsItsKey) {
     }
 }
 
-// Each screen ends on a black screen with black drawing, background and fill,
-// and the whole screen as the viewport.
+// Each screen ends on a black screen in the state a wiped page leaves.
 TEST(StarKeys, ScreensLeaveABlackScreen) {
     for (void (*screen)() : {nebulark::gene, nebulark::death, nebulark::black}) {
         const auto run = test::run_headless("x x x", {}, [screen] {
@@ -226,13 +215,7 @@ TEST(StarKeys, ScreensLeaveABlackScreen) {
             screen();
         });
         ASSERT_EQ(run.status, 0);
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) ASSERT_EQ(test::pixel(x, y), 0) << x << ", " << y;
-        const auto& v = gs().view;
-        EXPECT_EQ((std::vector<int>{v.left, v.top, v.right, v.bottom}), (std::vector<int>{0, 0, 639, 479}));
-        EXPECT_EQ(gs().bkcolour, 0);
-        EXPECT_EQ(gs().colour, 0);
-        EXPECT_EQ(gs().fill_colour, 0);
+        test::expect_black_screen_and_state();
     }
 }
 

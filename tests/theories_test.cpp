@@ -92,7 +92,8 @@ TEST(TheoryPages, HeadingAndRowsInPlace) {
     }
     // The Big Bang page: its sub-heading after two empty rows.
     const auto rows = test::texts_by_key(at_theories("B").during("theory1")).front();
-    const auto sub = std::find_if(rows.begin(), rows.end(), [](const Text& t) { return t.s == "1.The Big Bang Theory  :-"; });
+    const auto sub =
+        std::find_if(rows.begin(), rows.end(), [](const Text& t) { return t.s == "1.The Big Bang Theory  :-"; });
     ASSERT_NE(sub, rows.end());
     EXPECT_EQ(sub->y, 140 + 3 * 15);
 }
