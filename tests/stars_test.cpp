@@ -24,6 +24,18 @@ void start_at_stars() {
 
 test::Run at_stars(const std::string& keys) { return test::run_headless(keys, {}, start_at_stars); }
 
+// What the sub-menu does between its key read and the screen it opens.
+std::vector<std::string> dispatch_steps(const test::Run& run) {
+    std::vector<std::string> out;
+    bool read = false;
+    for (const auto& e : run.events) {
+        if (read && e.ev() == "screen") break;
+        if (read && (e.ev() == "music" || e.ev() == "clearviewport")) out.push_back(e.ev());
+        read = read || e.ev() == "key";
+    }
+    return out;
+}
+
 // The body rows of each page of a screen: its texts in the 8 by 8 font,
 // split at the key reads.
 std::vector<std::vector<Text>> pages_of(const std::vector<test::Event>& events) {
@@ -198,6 +210,7 @@ TEST(StarKeys, EveryPageReadsItsKey) {
         EXPECT_EQ(run.status, 3);  // the sub-menu waits again
         EXPECT_EQ(run.screens(), (std::vector<std::string>{"stars", c.screen}));
         EXPECT_EQ(run.of("key").size(), run.of("type").size());
+        EXPECT_EQ(dispatch_steps(run), (std::vector<std::string>{"music", "clearviewport", "music"}));
         // Two cards: before the choice and after the screen.
         EXPECT_EQ(run.texts_with("press highlighted character to access ...").size(), 2u);
         int read = 0;

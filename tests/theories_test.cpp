@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,18 @@ test::Options stopped_at(double ms) {
 }
 
 constexpr const char* kPrompt = "Press any key to continue";
+
+// What the sub-menu does between its key read and the screen it opens.
+std::vector<std::string> dispatch_steps(const test::Run& run) {
+    std::vector<std::string> out;
+    bool read = false;
+    for (const auto& e : run.events) {
+        if (read && e.ev() == "screen") break;
+        if (read && (e.ev() == "music" || e.ev() == "clearviewport")) out.push_back(e.ev());
+        read = read || e.ev() == "key";
+    }
+    return out;
+}
 
 std::vector<double> delays(const std::vector<test::Event>& events) {
     std::vector<double> ms;
@@ -225,6 +238,34 @@ TEST(BigBang, GrowthFillsThePanelAndTheRingsFlyApart) {
     }
 }
 
+// The first field of the expansion, from a generator nothing has drawn from
+// before: for each row i from 320 to 500 the y comes first, then the x.
+TEST(BigBang, StarFieldTakesYBeforeX) {
+    const auto program = [] {
+        int gd = 0, gm = 0;
+        nebulark::initgraph(&gd, &gm, "");
+        nebulark::setcolor(0);
+        nebulark::bigb();
+    };
+    const double start = test::run_headless("", {}, program).during("bigb").front().t();
+    test::run_headless("", stopped_at(start + 1000 + 70 * 65 + 50 * 25 + 7), program);
+
+    std::uint32_t state = 1;
+    const auto random = [&state](int n) {
+        state = state * 22695477u + 1u;
+        return static_cast<int>(((state >> 16) & 0x7FFF) * static_cast<std::int64_t>(n) / 32768);
+    };
+    int inside = 0;
+    for (int i = 320; i <= 500; ++i) {
+        const int y = random(i);
+        const int x = random(i + 55);
+        if (x > 540 || y > 380) continue;
+        ++inside;
+        EXPECT_EQ(test::pixel(50 + x, 50 + y), 15) << "row " << i << ": " << x << ", " << y;
+    }
+    EXPECT_GT(inside, 100);
+}
+
 TEST(BigBang, LeavesTheDrawingStateOfGraphdefaults) {
     const auto run = test::run_headless("Space x", {}, [] {
         int gd = 0, gm = 0;
@@ -277,6 +318,7 @@ TEST(TheoryKeys, ReadOrLeftForTheSubMenu) {
         EXPECT_EQ(run.status, c.status);
         // Every key typed is read exactly once.
         EXPECT_EQ(run.of("key").size(), run.of("type").size());
+        EXPECT_EQ(dispatch_steps(run), (std::vector<std::string>{"music", "clearviewport", "music"}));
         EXPECT_EQ(run.texts_with("press the highlited key to access...").size(),
                   static_cast<std::size_t>(c.card_passes));
     }
