@@ -27,6 +27,12 @@ void iother();        // sub-menu of cosmological theories
 // Topic pages (src/topics)
 void aste();          // asteroids page
 void mete();          // meteors page
+void birth1();        // birth of a star: the cloud, the birth and two pages
+void redg();          // red giant
+void white();         // white dwarf
+void neutr();         // neutron star: its animation, the supernova and its page
+void supern();        // supernova explosion, called by neutr
+void sup2();          // the supernova's burst of discs, called by supern
 
 // Quiz (src/quiz)
 void quiz();

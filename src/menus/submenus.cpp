@@ -90,6 +90,10 @@ constexpr MenuChoice kOtherChoices[] = {
 
 // QUIT here clears without the second cue.
 constexpr MenuChoice kStarsChoices[] = {
+    {'S', birth1},
+    {'R', redg},
+    {'W', white},
+    {'N', neutr, false},  // no second cue either
     {'Q', nullptr, false},
 };
 
