@@ -99,3 +99,19 @@ static void BM_HeadlessTheoriesAndStars(benchmark::State& state) {
     run_headless(state, "B Space P p S s Q G a a a D d B b Q", theories_and_stars);
 }
 BENCHMARK(BM_HeadlessTheoriesAndStars)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The stages of a star from the stars sub-menu: the birth, the red giant, the
+// white dwarf, the neutron star and the supernova, each page ended by a key.
+static void stars_menu() {
+    int gd = 0, gm = 0;
+    nk::initgraph(&gd, &gm, "");
+    nk::stars();
+}
+static void BM_HeadlessStarStages(benchmark::State& state) {
+    run_headless(state, "S a b x R a x W a x N a x", stars_menu);
+}
+BENCHMARK(BM_HeadlessStarStages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The supernova alone: its shock waves and its discs have no delay and are
+// paced by their drawing.
+static void BM_HeadlessSupernova(benchmark::State& state) { run_headless(state, "", nk::supern); }
+BENCHMARK(BM_HeadlessSupernova)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -34,6 +34,12 @@ void theory3();       // steady state theory page
 void gene();          // general information about stars, three pages
 void death();         // death of a star
 void black();         // black hole page with its empty panel
+void birth1();        // birth of a star: the cloud, the birth and two pages
+void redg();          // red giant
+void white();         // white dwarf
+void neutr();         // neutron star: its animation, the supernova and its page
+void supern();        // supernova explosion, called by neutr
+void sup2();          // the supernova's burst of discs, called by supern
 
 // Quiz (src/quiz)
 void quiz();

@@ -435,6 +435,13 @@ std::vector<Fit> tight_fits() {
         {"big bang prompt", 7, 3, 102, 245, "Press any key to continue", {50, 50, 590, 430}},
         {"page heading over panel rows", 3, 3, 226, 30, "GENERAL   INFO  ", {32, 30, 608, 74}},
         {"page heading over panel rows", 3, 3, 226, 30, "  BLACK HOLE", {32, 30, 608, 69}},
+        {"supernova", 5, 6, 170, 200, "SUPERNOVA ", kScreen},
+        {"birth caption at the foot", 7, 1, 10, 460, "  THE CONTRACTING MOLECULES OF HYDROGEN IN SPACE", kScreen},
+        {"birth caption at the foot", 7, 1, 10, 460, "   PROTOSTAR IS FORMED - CLOUD OF  HYDROGEN GAS ", kScreen},
+        {"animation prompt", 7, 1, 10, 455, "press any key to continue ...   ", kScreen},
+        {"red giant caption at the top", 7, 1, 10, 0, "CONTRACTING INNER HYDROGEN CORE & EXPANDING He CORE   ", kScreen},
+        {"white dwarf caption", 7, 1, 10, 20, "OUTER CORE IS LOST & INNER CORE IS ILLUMINATED WHITE   ", kScreen},
+        {"row beside the star panel", 0, 1, 35, 70, "Initially the stars contain a lot of hydrogen.", {32, 12, 404, 468}},
     };
     // Every menu label, in both columns (14 characters at most).
     for (const char* label : {"COSMO THEORY", "THE SOLAR SYS", "PLANET EARTH  ", "OTHER RESIDENT", " DIV IVEZEVIV",

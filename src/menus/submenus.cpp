@@ -91,7 +91,11 @@ constexpr MenuChoice kOtherChoices[] = {
 // QUIT here clears without the second cue.
 constexpr MenuChoice kStarsChoices[] = {
     {'G', gene},
+    {'S', birth1},
     {'D', death},
+    {'R', redg},
+    {'W', white},
+    {'N', neutr, false},  // no second cue either
     {'B', black},
     {'Q', nullptr, false},
 };
