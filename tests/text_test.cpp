@@ -439,6 +439,8 @@ std::vector<Fit> tight_fits() {
         {"birth caption at the foot", 7, 1, 10, 460, "  THE CONTRACTING MOLECULES OF HYDROGEN IN SPACE", kScreen},
         {"birth caption at the foot", 7, 1, 10, 460, "   PROTOSTAR IS FORMED - CLOUD OF  HYDROGEN GAS ", kScreen},
         {"animation prompt", 7, 1, 10, 455, "press any key to continue ...   ", kScreen},
+        {"birth caption at the left edge", 7, 1, 2, 20, "STAR IS BORN WITH INNER ILLUMINATED CORE OF HYDROGEN ",
+         kScreen},
         {"red giant caption at the top", 7, 1, 10, 0, "CONTRACTING INNER HYDROGEN CORE & EXPANDING He CORE   ", kScreen},
         {"white dwarf caption", 7, 1, 10, 20, "OUTER CORE IS LOST & INNER CORE IS ILLUMINATED WHITE   ", kScreen},
         {"row beside the star panel", 0, 1, 35, 70, "Initially the stars contain a lot of hydrogen.", {32, 12, 404, 468}},

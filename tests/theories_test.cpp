@@ -11,6 +11,7 @@
 #include "screens.h"
 #include "support/harness.h"
 #include "support/layout.h"
+#include "support/submenu.h"
 #include "support/texts.h"
 
 namespace {
@@ -18,14 +19,8 @@ namespace {
 using nebulark::detail::gs;
 using test::Text;
 
-void start_at_theories() {
-    int gd = 0, gm = 0;
-    nebulark::initgraph(&gd, &gm, "");
-    nebulark::iother();
-}
-
 test::Run at_theories(const std::string& keys, test::Options options = {}) {
-    return test::run_headless(keys, options, start_at_theories);
+    return test::from_submenu(nebulark::iother, keys, options);
 }
 
 // The runs draw instantly unless a test asks for the pace, so that the clock
@@ -37,18 +32,6 @@ test::Options stopped_at(double ms) {
 }
 
 constexpr const char* kPrompt = "Press any key to continue";
-
-// What the sub-menu does between its key read and the screen it opens.
-std::vector<std::string> dispatch_steps(const test::Run& run) {
-    std::vector<std::string> out;
-    bool read = false;
-    for (const auto& e : run.events) {
-        if (read && e.ev() == "screen") break;
-        if (read && (e.ev() == "music" || e.ev() == "clearviewport")) out.push_back(e.ev());
-        read = read || e.ev() == "key";
-    }
-    return out;
-}
 
 std::vector<double> delays(const std::vector<test::Event>& events) {
     std::vector<double> ms;
@@ -318,7 +301,7 @@ TEST(TheoryKeys, ReadOrLeftForTheSubMenu) {
         EXPECT_EQ(run.status, c.status);
         // Every key typed is read exactly once.
         EXPECT_EQ(run.of("key").size(), run.of("type").size());
-        EXPECT_EQ(dispatch_steps(run), (std::vector<std::string>{"music", "clearviewport", "music"}));
+        EXPECT_EQ(test::dispatch_steps(run), (std::vector<std::string>{"music", "clearviewport", "music"}));
         EXPECT_EQ(run.texts_with("press the highlited key to access...").size(),
                   static_cast<std::size_t>(c.card_passes));
     }

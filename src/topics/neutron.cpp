@@ -33,8 +33,9 @@ void core_pulse() {
     star_core(100, 150, 25, 2, 12);
 }
 
-// Both words in the current colour. The white copies of EXPLOSION have no
-// trailing blank; the others do, which changes nothing on the screen.
+// Both words in the current colour. The first white copy of each blink has
+// EXPLOSION without its trailing blank, the later copies with it; the blank
+// leaves no ink, so every copy covers the same pixels.
 void supernova_words(const char* explosion) {
     settextstyle(5, 0, 6);
     outtextxy(170, 200, "SUPERNOVA ");

@@ -1,6 +1,6 @@
-// star_rings.h - what the screens of a star's birth and late stages share: the
-// star panel beside their text pages, the white captions and prompt of their
-// full-screen animations, the draw-erase ring and the star's filled core.
+// star_rings.h - what the star screens share: the star panel beside their text
+// pages, the white captions and prompt of their full-screen animations, the
+// draw-erase ring and the star's filled core.
 #pragma once
 
 #include "topics/textpage.h"
@@ -8,7 +8,7 @@
 namespace nebulark {
 
 // The panel at the right of the star pages. Its small animations are centred
-// at panel (100, 150), screen (505, 220).
+// at panel (100, 150), screen (505, 220); the black hole's stays empty.
 inline constexpr Panel kStarPanel = {405, 70, 600, 380};
 
 // White triplex-script text, size 1, at (x, y): the captions of the animations.

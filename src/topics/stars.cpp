@@ -2,6 +2,7 @@
 // (three pages in a row), the death of a star `death` and the black hole
 // `black` with its empty black panel.
 #include "screens.h"
+#include "topics/star_rings.h"
 #include "topics/textpage.h"
 
 namespace nebulark {
@@ -110,9 +111,6 @@ constexpr char kBlackHole[20][47] = {
     "",
 };
 
-// The black hole itself: a black panel with nothing in it.
-constexpr Panel kBlackHolePanel = {405, 70, 600, 380};
-
 }  // namespace
 
 // Three keys, one a page. The first page is drawn on the screen the sub-menu
@@ -134,10 +132,11 @@ void death() {
                     .ending = Ending::wipe});
 }
 
+// The star panel stands for the black hole itself: black, with nothing in it.
 void black() {
     trace_screen("black");
     show_text_page({.clear_first = false, .heading = "  BLACK HOLE", .text = kBlackHole[0], .rows = 20,
-                    .row_width = 47, .left = 35, .top = 70, .panel = &kBlackHolePanel});
+                    .row_width = 47, .left = 35, .top = 70, .panel = &kStarPanel});
 }
 
 }  // namespace nebulark
