@@ -377,6 +377,41 @@ TEST(StarStages, TheLastDiscIsYellowWithWhiteCorners) {
     EXPECT_GT(colours_in_ring(320, 240, 0, 393)[14], 0);
 }
 
+// In the supernova the discs come while colour 0 shows white: after the
+// flash's last step and before the clear that ends it, colour by colour, each
+// disc a circle of every radius from 0 to the disc's edge.
+TEST(StarStages, TheDiscsBurstWhileColourZeroShowsWhite) {
+    test::Options options;
+    options.trace_draw = true;
+    const auto run = at_stars("N a", options);
+    std::size_t i = find(run, "screen:supern");
+    while (i < run.events.size() && !(run.events[i].ev() == "bkcolor" && run.events[i].num("color") == 15)) ++i;
+    ASSERT_LT(i, run.events.size());
+
+    std::vector<int> edges(15, -1);  // the largest radius drawn in each colour
+    int colour = -1, circles = 0;
+    for (++i; i < run.events.size() && run.events[i].ev() != "clearviewport"; ++i) {
+        const auto& e = run.events[i];
+        if (e.ev() == "bkcolor") FAIL() << "the background changed during the discs";
+        if (e.ev() != "draw") continue;
+        const auto args = e.array("args");
+        if (e.str("op") == "setcolor") colour = static_cast<int>(args[0]);
+        if (e.str("op") != "circle") continue;
+        ASSERT_GE(colour, 0);
+        ASSERT_LE(colour, 14);
+        EXPECT_EQ(args[2], edges[colour] + 1) << "colour " << colour;  // each radius in turn
+        EXPECT_EQ((std::vector<double>{args[0], args[1]}), (std::vector<double>{320, 240}));
+        edges[colour] = static_cast<int>(args[2]);
+        ++circles;
+    }
+    for (int c = 0; c <= 14; ++c) EXPECT_EQ(edges[c], 44 + 25 * c) << "colour " << c;
+    EXPECT_EQ(circles, 15 * 45 + 25 * 105);
+    // Then the clear, and the background black again.
+    ASSERT_LT(i + 1, run.events.size());
+    EXPECT_EQ(run.events[i + 1].ev(), "bkcolor");
+    EXPECT_EQ(run.events[i + 1].num("color"), 0);
+}
+
 // ---- The cloud -----------------------------------------------------------------------
 
 TEST(StarStages, TheCloudEndsWhereItsMoleculesMeet) {
