@@ -444,6 +444,15 @@ std::vector<Fit> tight_fits() {
         {"red giant caption at the top", 7, 1, 10, 0, "CONTRACTING INNER HYDROGEN CORE & EXPANDING He CORE   ", kScreen},
         {"white dwarf caption", 7, 1, 10, 20, "OUTER CORE IS LOST & INNER CORE IS ILLUMINATED WHITE   ", kScreen},
         {"row beside the star panel", 0, 1, 35, 70, "Initially the stars contain a lot of hydrogen.", {32, 12, 404, 468}},
+        {"planet table header", 2, 5, 12, 30,
+         "        MERCURY  VENUS  EARTH  MARS  JUPITER  SATURN  URANUS  NEPTUNE  PLUTO", {2, 11, 638, 44}},
+        {"Milky Way title", 2, 6, 249, 32, "MILKY WAY GALAXY", {12, 12, 628, 171}},  // above the bulge
+        {"Earth caption", 7, 1, 0, 10, "\t      3-D REPRESENTATION OF INTERNAL STRUCTURE OF EARTH",
+         {0, 0, 639, 39}},  // above the globe
+        {"Earth legend", 7, 1, 50, 455, "CRUST", {41, 448, 149, 479}},  // between the swatches
+        {"Earth legend", 7, 1, 200, 455, "MANTLE", {191, 448, 319, 479}},
+        {"Earth legend", 7, 1, 380, 455, "CORE", {361, 448, 449, 479}},
+        {"Earth legend", 7, 1, 490, 455, " SURFACE", {491, 448, 639, 479}},
     };
     // Every menu label, in both columns (14 characters at most).
     for (const char* label : {"COSMO THEORY", "THE SOLAR SYS", "PLANET EARTH  ", "OTHER RESIDENT", " DIV IVEZEVIV",
