@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <iterator>
 
 #include "internal.h"
 #include "platform.h"
@@ -169,3 +170,58 @@ BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu3, nk::thesu3)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu2, nk::thesu2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu4, nk::thesu4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu5, nk::thesu5)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Every item of the theories and the stars sub-menus, through the sub-menus:
+// each theory page and the Big Bang up to its prompt, then the general
+// information, the birth, the death, the red giant, the white dwarf, the
+// neutron star with the supernova, and the black hole.
+static void theories_and_stars() {
+    int gd = 0, gm = 0;
+    nk::initgraph(&gd, &gm, "");
+    nk::iother();
+    nk::stars();
+}
+
+static void BM_HeadlessTheoriesAndStars(benchmark::State& state) {
+    run_headless(state, "B Space P p S s Q G a a a S a b D d R a W a N a x B b Q", theories_and_stars);
+}
+BENCHMARK(BM_HeadlessTheoriesAndStars)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The stages of a star alone: the birth, the red giant, the white dwarf, the
+// neutron star and the supernova, each page ended by a key.
+static void BM_HeadlessStarStages(benchmark::State& state) {
+    run_headless(state, "S a b x R a x W a x N a x Q", [] {
+        int gd = 0, gm = 0;
+        nk::initgraph(&gd, &gm, "");
+        nk::stars();
+    });
+}
+BENCHMARK(BM_HeadlessStarStages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each item alone, from its sub-menu's first key to the card drawn again.
+struct Item {
+    const char* name;
+    void (*menu)();
+    const char* keys;
+};
+const Item kItems[] = {
+    {"theory1", nk::iother, "B Space Q"}, {"theory2", nk::iother, "P p Q"},  {"theory3", nk::iother, "S s Q"},
+    {"gene", nk::stars, "G a a a Q"},     {"birth1", nk::stars, "S a b Q"},  {"death", nk::stars, "D d Q"},
+    {"redg", nk::stars, "R a Q"},         {"white", nk::stars, "W a Q"},     {"neutr", nk::stars, "N a x Q"},
+    {"black", nk::stars, "B b Q"},
+};
+
+static void BM_HeadlessItem(benchmark::State& state) {
+    const Item& item = kItems[state.range(0)];
+    state.SetLabel(item.name);
+    run_headless(state, item.keys, [&item] {
+        int gd = 0, gm = 0;
+        nk::initgraph(&gd, &gm, "");
+        item.menu();
+    });
+}
+BENCHMARK(BM_HeadlessItem)->DenseRange(0, std::size(kItems) - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The supernova alone: its shock waves and its discs have no delay and are
+// paced by their drawing.
+static void BM_HeadlessSupernova(benchmark::State& state) { run_headless(state, "", nk::supern); }
+BENCHMARK(BM_HeadlessSupernova)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -376,5 +376,41 @@ void BM_WindowShowChangedAreas(benchmark::State& state) {
     SDL_Quit();
 }
 BENCHMARK(BM_WindowShowChangedAreas)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The supernova at the default drawing rate, and its discs alone. Its shock
+// waves and its discs have no delay: in the window their pace is that of the
+// drawing-rate model. The shock waves take what is left of the whole once the
+// discs and the 5580 ms of delays (the blinking words, the flash) are taken off.
+void BM_WindowSupernova(benchmark::State& state) {
+    if (!have_display(state)) return;
+    constexpr double kDelaysS = 5.58;
+    for (auto _ : state) {
+        double whole_real = 0, whole_virtual = 0, discs_real = 0, discs_virtual = 0;
+        const auto timed = [](void (*screen)(), double& real_s, double& virtual_s) {
+            const auto start = Clock::now();
+            const double v0 = detail::now_ms();
+            screen();
+            real_s = seconds_between(start, Clock::now());
+            virtual_s = (detail::now_ms() - v0) / 1000;
+        };
+        run_in_window(
+            [&] {
+                nebulark::delay(100);  // the window is up and the clock in step
+                timed(nebulark::supern, whole_real, whole_virtual);
+                nebulark::setbkcolor(15);
+                timed(nebulark::sup2, discs_real, discs_virtual);
+            },
+            2'000'000);
+        const double shock_real = whole_real - discs_real - kDelaysS;
+        const double shock_virtual = whole_virtual - discs_virtual - kDelaysS;
+        state.SetIterationTime(whole_real);
+        state.counters["shock_real_s"] = shock_real;
+        state.counters["shock_virtual_s"] = shock_virtual;
+        state.counters["discs_real_s"] = discs_real;
+        std::printf("supernova: real %.3f s, virtual %.3f s; shock waves real %.3f s, virtual %.3f s; "
+                    "discs real %.3f s, virtual %.3f s\n",
+                    whole_real, whole_virtual, shock_real, shock_virtual, discs_real, discs_virtual);
+    }
+}
+BENCHMARK(BM_WindowSupernova)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -91,10 +91,20 @@ constexpr MenuChoice kOtherChoices[] = {
 
 // QUIT here clears without the second cue.
 constexpr MenuChoice kStarsChoices[] = {
+    {'G', gene},
+    {'S', birth1},
+    {'D', death},
+    {'R', redg},
+    {'W', white},
+    {'N', neutr, false},  // no second cue either
+    {'B', black},
     {'Q', nullptr, false},
 };
 
 constexpr MenuChoice kTheoryChoices[] = {
+    {'B', theory1},
+    {'P', theory2},
+    {'S', theory3},
     {'Q', nullptr},
 };
 

@@ -302,8 +302,8 @@ class RowWidths {
 public:
     RowWidths(i64 a, i64 b, i64 dy)
         : a_(a), b_(b), ka_(static_cast<double>(a) + 0.5),
-          kb_(1.0 / ((static_cast<double>(b) + 0.5) * (static_cast<double>(b) + 0.5))), dy_(dy),
-          above(width(dy - 1)), here(width(dy)), below(width(dy + 1)) {}
+          kb_(1.0 / ((static_cast<double>(b) + 0.5) * (static_cast<double>(b) + 0.5))),
+          circle_(circle_widths()), dy_(dy), above(width(dy - 1)), here(width(dy)), below(width(dy + 1)) {}
 
     void next() {
         ++dy_;
@@ -319,12 +319,33 @@ public:
 private:
     i64 width(i64 dy) const {
         if (a_ < 0 || b_ < 0 || dy < -b_ || dy > b_) return -1;
+        if (circle_) return (*circle_)[static_cast<std::size_t>(dy < 0 ? -dy : dy)];
+        return exact_width(dy);
+    }
+
+    i64 exact_width(i64 dy) const {
         const double t = static_cast<double>(dy);
         return static_cast<i64>(ka_ * std::sqrt(std::max(0.0, 1.0 - t * t * kb_)));
     }
 
+    // The half-widths of a circle of radius r, rows 0 to r, worked out the
+    // first time that radius is drawn: animations draw the same few hundred
+    // radii thousands of times, and the square root is most of a circle's cost.
+    const std::vector<std::int32_t>* circle_widths() const {
+        constexpr i64 kMaxCached = 2048;
+        if (a_ != b_ || a_ < 0 || a_ > kMaxCached) return nullptr;
+        static std::vector<std::vector<std::int32_t>> cache(kMaxCached + 1);
+        auto& widths = cache[static_cast<std::size_t>(a_)];
+        if (widths.empty()) {
+            widths.resize(static_cast<std::size_t>(a_) + 1);
+            for (i64 dy = 0; dy <= a_; ++dy) widths[static_cast<std::size_t>(dy)] = static_cast<std::int32_t>(exact_width(dy));
+        }
+        return &widths;
+    }
+
     i64 a_, b_;
     double ka_, kb_;
+    const std::vector<std::int32_t>* circle_;  // nullptr: an ellipse, or a circle too large to keep
     i64 dy_;
 
 public:
@@ -471,7 +492,10 @@ struct RowWriter {
         x1 = std::min(x1, c.x1);
         if (x0 > x1) return;
         if (sweep.full) {
-            if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.span(x0, x1, y);
+            // Most rows of an outline are a pixel or two each side: too short for memset.
+            if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour);
+            else if (x1 - x0 < 8) p.short_span(x0, x1, y);
+            else p.span(x0, x1, y);
             return;
         }
         const double inv_a = 1.0 / static_cast<double>(std::max<i64>(a, 1));
