@@ -155,6 +155,19 @@ void BM_Screen(benchmark::State& state, const ScreenRun& s) {
     return true;
 }();
 
+// The whole presentation through every screen: the main menu's topics, the
+// other residents, the theories, the stars, the film, the quiz and the
+// farewell, at the default drawing rate (Arg 1) and with drawing instant (Arg 0).
+constexpr const char* kTour =
+    "Space Space T x x G x x x x P x x x O M Space A Space C x x x x x x x T x Q "
+    "C B Space P p S s Q S G a a a S a b D d R a W a N a x B b Q H x "
+    "Q a a a a a a a a a a Space E Space Space";
+
+static void BM_HeadlessTour(benchmark::State& state) {
+    run_headless(state, kTour, nk::main, state.range(0) ? 2'000'000 : 0);
+}
+BENCHMARK(BM_HeadlessTour)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The presentation itself, from its start to the first key the main menu waits for.
 static void BM_HeadlessPresentation(benchmark::State& state) { run_headless(state, "", nk::main); }
 BENCHMARK(BM_HeadlessPresentation)->Unit(benchmark::kMillisecond)->UseRealTime();

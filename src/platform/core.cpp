@@ -111,6 +111,7 @@ void advance_ns(std::int64_t ns) {
 void charge_pixels(std::uint64_t pixels, bool fast) {
     if (pixels == 0) return;
     g_fb.dirty = true;
+    g_fb.writes += pixels;
     if (g_draw_rate <= 0) return;
     const double rate = fast ? g_draw_rate * 4 : g_draw_rate;
     g_pixel_debt_ns += static_cast<double>(pixels) * 1e9 / rate;

@@ -122,6 +122,7 @@ namespace detail {
 void reset_graphics() {
     fb().px.fill(0);
     fb().dirty = true;
+    ++fb().writes;
     default_state(gs());
 }
 

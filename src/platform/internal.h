@@ -41,6 +41,9 @@ inline constexpr int H = 480;
 struct Framebuffer {
     std::array<std::uint8_t, W * H> px{};  // colour numbers 0..15
     bool dirty = true;                     // changed since the backend last showed it
+    // Pixels written since the start, counted as drawing charges them (and
+    // bumped when the screen is reset): equal counts mean an unchanged picture.
+    std::uint64_t writes = 0;
 };
 
 Framebuffer& fb();

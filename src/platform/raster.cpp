@@ -73,6 +73,11 @@ public:
     ~Painter() { detail::charge_pixels(written_); }
 
     const Clip& clip() const { return clip_; }
+    std::uint8_t colour() const { return colour_; }
+    // Every pixel written so far, this painter's own not yet charged included.
+    std::uint64_t writes() const { return detail::fb().writes + written_; }
+    // Charges pixels that need no writing: they already hold what would go there.
+    void count_unwritten(std::uint64_t n) { written_ += n; }
     i64 sx(i64 x) const { return clip_.ox + x; }  // viewport x to screen x
     i64 sy(i64 y) const { return clip_.oy + y; }
     void set_colour(int c) { colour_ = static_cast<std::uint8_t>(c); }
@@ -540,11 +545,54 @@ struct RowWriter {
 // The one conic routine. Screen-coordinate centre. With `pattern` set it fills
 // the slice in the fill pattern; otherwise it draws the outline of the sweep
 // in the painter's colour, three pixels wide when `thick`.
+// Everything that decides which pixels a conic writes and with what.
+struct ConicCall {
+    i64 cx, cy, a, b;
+    bool full;
+    double start, extent;
+    bool thick, patterned;
+    std::uint8_t pattern[8];
+    std::uint8_t fill_colour, colour;
+    i64 x0, y0, x1, y1;  // the clip rectangle
+    bool operator==(const ConicCall&) const = default;
+};
+
+// The last conic drawn, and the count of pixels written up to its end. The
+// same call again with no pixel written in between writes only what is
+// already there: animations hold a picture by drawing one circle over and
+// over, so such a call only charges its pixels.
+struct LastConic {
+    ConicCall call{};
+    std::uint64_t writes_after = 0;
+    std::uint64_t pixels = 0;
+    bool valid = false;
+};
+LastConic g_last_conic;
+
+void draw_conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool thick,
+                const std::uint8_t* pattern, std::uint8_t fill_colour);
+
 void conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool thick,
            const std::uint8_t* pattern, std::uint8_t fill_colour) {
-    if (a < 0 || b < 0) return;
+    if (a < 0 || b < 0 || p.clip().empty()) return;
     const Clip& c = p.clip();
-    if (c.empty()) return;
+    ConicCall call{cx,    cy,      a, b, sweep.full, sweep.start, sweep.extent, thick, pattern != nullptr, {},
+                   fill_colour, p.colour(), c.x0, c.y0, c.x1, c.y1};
+    if (pattern) std::memcpy(call.pattern, pattern, sizeof call.pattern);
+    LastConic& last = g_last_conic;
+    if (last.valid && last.call == call && last.writes_after == p.writes()) {
+        p.count_unwritten(last.pixels);
+        last.writes_after = p.writes();
+        return;
+    }
+    const std::uint64_t before = p.writes();
+    draw_conic(p, cx, cy, a, b, sweep, thick, pattern, fill_colour);
+    last = LastConic{call, p.writes(), p.writes() - before, true};
+}
+
+void draw_conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool thick,
+                const std::uint8_t* pattern, std::uint8_t fill_colour) {
+    const Clip& c = p.clip();
     const i64 oa = pattern || !thick ? a : a + 1;
     const i64 ob = pattern || !thick ? b : b + 1;
     i64 dy0 = std::max(-ob, c.y0 - cy), dy1 = std::min(ob, c.y1 - cy);
