@@ -155,5 +155,44 @@ TEST_F(RasterPixels, CurvesSlicesAndLinesDrawTheirKnownPixels) {
     }
 }
 
+// Animations hold a picture by drawing the same curve again and again; a
+// repeat may skip its writes, but never its time, and never a pixel that
+// something else changed in between.
+TEST_F(RasterPixels, RepeatedCurvesChargeTheirTimeAndRedrawWhatChanged) {
+    setcolor(15);
+    circle(320, 240, 100);
+    const double once = detail::now_ms();
+    for (int i = 0; i < 3; ++i) circle(320, 240, 100);
+    EXPECT_DOUBLE_EQ(detail::now_ms(), 4 * once);
+
+    putpixel(420, 240, 4);  // on the circle
+    circle(320, 240, 100);
+    EXPECT_EQ(getpixel(420, 240), 15);
+
+    setcolor(2);
+    circle(320, 240, 100);
+    EXPECT_EQ(getpixel(420, 240), 2);
+
+    clearviewport();
+    circle(320, 240, 100);
+    EXPECT_EQ(getpixel(420, 240), 2);
+
+    clearviewport();
+    setviewport(0, 0, 400, 479, 1);  // cuts off the circle's right side
+    circle(320, 240, 100);
+    setviewport(0, 0, 639, 479, 1);
+    EXPECT_EQ(getpixel(420, 240), 0);
+    circle(320, 240, 100);
+    EXPECT_EQ(getpixel(420, 240), 2);
+
+    // A slice, then the same slice in another fill style.
+    setfillstyle(1, 5);
+    sector(320, 240, 0, 90, 80, 80);
+    EXPECT_EQ(getpixel(350, 220), 5);
+    setfillstyle(1, 6);
+    sector(320, 240, 0, 90, 80, 80);
+    EXPECT_EQ(getpixel(350, 220), 6);
+}
+
 }  // namespace
 }  // namespace nebulark
