@@ -8,7 +8,9 @@
 #include "platform.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -131,6 +133,27 @@ public:
             }
         }
         written_ += n * static_cast<std::uint64_t>(y1 - y0 + 1);
+    }
+
+    // One to eight pixels of a row already cut to the clip rectangle, written
+    // as one eight-byte word where the framebuffer goes on far enough: the
+    // bytes past the run are written back as they were. No loop and no branch
+    // on the length, which varies from row to row of an outline.
+    void few(i64 x0, i64 x1, i64 y) {
+        if (y < clip_.y0 || y > clip_.y1) return;
+        const i64 at = y * W + x0, n = x1 - x0 + 1;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (at + 8 <= static_cast<i64>(W * H)) {
+                std::uint64_t word;
+                std::memcpy(&word, px_ + at, 8);
+                const std::uint64_t mask = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+                word = (word & ~mask) | (std::uint64_t{0x0101010101010101} * colour_ & mask);
+                std::memcpy(px_ + at, &word, 8);
+                written_ += static_cast<std::uint64_t>(n);
+                return;
+            }
+        }
+        short_span(x0, x1, y);
     }
 
     // A span in the fill pattern: 1-bits in `colour`, 0-bits in colour 0.
@@ -308,7 +331,7 @@ public:
     RowWidths(i64 a, i64 b, i64 dy)
         : a_(a), b_(b), ka_(static_cast<double>(a) + 0.5),
           kb_(1.0 / ((static_cast<double>(b) + 0.5) * (static_cast<double>(b) + 0.5))),
-          circle_(circle_widths()), dy_(dy), above(width(dy - 1)), here(width(dy)), below(width(dy + 1)) {}
+          table_(a == b ? circle_widths() : ellipse_widths()), dy_(dy), above(width(dy - 1)), here(width(dy)), below(width(dy + 1)) {}
 
     void next() {
         ++dy_;
@@ -324,7 +347,7 @@ public:
 private:
     i64 width(i64 dy) const {
         if (a_ < 0 || b_ < 0 || dy < -b_ || dy > b_) return -1;
-        if (circle_) return (*circle_)[static_cast<std::size_t>(dy < 0 ? -dy : dy)];
+        if (table_) return (*table_)[static_cast<std::size_t>(dy < 0 ? -dy : dy)];
         return exact_width(dy);
     }
 
@@ -348,9 +371,40 @@ private:
         return &widths;
     }
 
+    // The half-widths of the last few ellipses drawn more than once (the quiz
+    // sweeps the same two ellipses 181 times a question), rows 0 to b.
+    const std::vector<std::int32_t>* ellipse_widths() const {
+        constexpr i64 kMaxRows = 2048;
+        if (a_ < 0 || b_ < 0 || b_ > kMaxRows || a_ > INT32_MAX / 2) return nullptr;
+        struct Shape {
+            i64 a = -1, b = -1;
+            std::vector<std::int32_t> widths;  // empty until the shape comes again
+        };
+        static std::array<Shape, 16> recent;
+        static std::size_t oldest = 0;
+        // A thick outline holds two tables at once: the slot replaced next is
+        // never the one just found or filled.
+        for (std::size_t i = 0; i < recent.size(); ++i) {
+            Shape& shape = recent[i];
+            if (shape.a != a_ || shape.b != b_) continue;
+            if (i == oldest) oldest = (oldest + 1) % recent.size();
+            if (shape.widths.empty()) {
+                shape.widths.resize(static_cast<std::size_t>(b_) + 1);
+                for (i64 dy = 0; dy <= b_; ++dy) shape.widths[static_cast<std::size_t>(dy)] = static_cast<std::int32_t>(exact_width(dy));
+            }
+            return &shape.widths;
+        }
+        Shape& shape = recent[oldest];
+        oldest = (oldest + 1) % recent.size();
+        shape.a = a_;
+        shape.b = b_;
+        shape.widths.clear();
+        return nullptr;
+    }
+
     i64 a_, b_;
     double ka_, kb_;
-    const std::vector<std::int32_t>* circle_;  // nullptr: an ellipse, or a circle too large to keep
+    const std::vector<std::int32_t>* table_;  // nullptr: work each row out
     i64 dy_;
 
 public:
@@ -499,7 +553,7 @@ struct RowWriter {
         if (sweep.full) {
             // Most rows of an outline are a pixel or two each side: too short for memset.
             if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour);
-            else if (x1 - x0 < 8) p.short_span(x0, x1, y);
+            else if (x1 - x0 < 8) p.few(x0, x1, y);
             else p.span(x0, x1, y);
             return;
         }
