@@ -135,25 +135,63 @@ public:
         written_ += n * static_cast<std::uint64_t>(y1 - y0 + 1);
     }
 
-    // One to eight pixels of a row already cut to the clip rectangle, written
-    // as one eight-byte word where the framebuffer goes on far enough: the
-    // bytes past the run are written back as they were. No loop and no branch
-    // on the length, which varies from row to row of an outline.
+    // The same one or two runs, [l0, l1] and [r0, r1] (an empty second run
+    // when r0 > r1), in rows ya and yb, each inside the clip rectangle or -1
+    // for none: cut to the clip's columns once for both rows.
+    void row_pair(i64 l0, i64 l1, i64 r0, i64 r1, i64 ya, i64 yb) {
+        l0 = std::max(l0, clip_.x0);
+        l1 = std::min(l1, clip_.x1);
+        r0 = std::max(r0, clip_.x0);
+        r1 = std::min(r1, clip_.x1);
+        for (i64 y : {ya, yb}) {
+            if (y < 0) continue;
+            if (l0 <= l1) put_run(l0, l1, y);
+            if (r0 <= r1) put_run(r0, r1, y);
+        }
+    }
+
+    // A run already cut to the clip rectangle.
+    void put_run(i64 x0, i64 x1, i64 y) {
+        if (x1 - x0 < 8) {
+            few(x0, x1, y);
+        } else {
+            std::memset(px_ + (y * W + x0), colour_, static_cast<std::size_t>(x1 - x0 + 1));
+            written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
+        }
+    }
+
+    // A run of row y, a row inside the clip rectangle, cut to its columns.
+    void cut_run(i64 x0, i64 x1, i64 y) {
+        x0 = std::max(x0, clip_.x0);
+        x1 = std::min(x1, clip_.x1);
+        if (x0 > x1) return;
+        if (x1 - x0 < 8) {
+            few(x0, x1, y);
+        } else {
+            std::memset(px_ + (y * W + x0), colour_, static_cast<std::size_t>(x1 - x0 + 1));
+            written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
+        }
+    }
+
+    // One to eight pixels of a row already cut to the clip rectangle, as one
+    // or two stores that may overlap: no loop, and nothing read back.
     void few(i64 x0, i64 x1, i64 y) {
         if (y < clip_.y0 || y > clip_.y1) return;
-        const i64 at = y * W + x0, n = x1 - x0 + 1;
-        if constexpr (std::endian::native == std::endian::little) {
-            if (at + 8 <= static_cast<i64>(W * H)) {
-                std::uint64_t word;
-                std::memcpy(&word, px_ + at, 8);
-                const std::uint64_t mask = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
-                word = (word & ~mask) | (std::uint64_t{0x0101010101010101} * colour_ & mask);
-                std::memcpy(px_ + at, &word, 8);
-                written_ += static_cast<std::uint64_t>(n);
-                return;
-            }
+        std::uint8_t* at = px_ + (y * W + x0);
+        const i64 n = x1 - x0 + 1;
+        const std::uint64_t c8 = std::uint64_t{0x0101010101010101} * colour_;
+        if (n >= 4) {
+            const auto c4 = static_cast<std::uint32_t>(c8);
+            std::memcpy(at, &c4, 4);
+            std::memcpy(at + n - 4, &c4, 4);
+        } else if (n >= 2) {
+            const auto c2 = static_cast<std::uint16_t>(c8);
+            std::memcpy(at, &c2, 2);
+            std::memcpy(at + n - 2, &c2, 2);
+        } else {
+            at[0] = colour_;
         }
-        short_span(x0, x1, y);
+        written_ += static_cast<std::uint64_t>(n);
     }
 
     // A span in the fill pattern: 1-bits in `colour`, 0-bits in colour 0.
@@ -654,6 +692,23 @@ void draw_conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bo
     sweep.rows(std::max((static_cast<double>(oa) + 2) / ea, (static_cast<double>(ob) + 2) / eb), eb, dy0, dy1);
     if (dy0 > dy1) return;
     RowWidths outer(oa, ob, dy0);
+    if (sweep.full && !pattern) {
+        // A whole outline, thin or thick, drawn a pair of rows at a time: rows
+        // dy and -dy hold the same runs, so each pair is measured and cut to
+        // the clip's columns once.
+        const i64 d_lo = dy0 <= 0 && dy1 >= 0 ? 0 : std::min(std::abs(dy0), std::abs(dy1));
+        const i64 d_hi = std::max(std::abs(dy0), std::abs(dy1));
+        RowWidths out(oa, ob, d_lo), in(thick ? a - 1 : -1, thick ? b - 1 : -1, d_lo);
+        for (i64 d = d_lo; d <= d_hi; ++d, out.next(), in.next()) {
+            const i64 to = out.here;
+            if (to < 0) continue;
+            const i64 from = std::max<i64>(thick ? (in.here >= 0 ? in.outline_start() : 0) : out.outline_start(), 0);
+            const bool up = -d >= dy0 && -d <= dy1, down = d != 0 && d >= dy0 && d <= dy1;
+            p.row_pair(from == 0 ? cx - to : cx - to, from == 0 ? cx + to : cx - from, from == 0 ? 1 : cx + from,
+                       from == 0 ? 0 : cx + to, up ? cy - d : -1, down ? cy + d : -1);
+        }
+        return;
+    }
     RowWriter w{p, cx, cy, a, b, sweep, pattern, fill_colour};
     if (pattern || !thick) {
         for (i64 dy = dy0; dy <= dy1; ++dy, outer.next()) {
