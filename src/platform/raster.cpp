@@ -138,26 +138,41 @@ public:
     // The same one or two runs, [l0, l1] and [r0, r1] (an empty second run
     // when r0 > r1), in rows ya and yb, each inside the clip rectangle or -1
     // for none: cut to the clip's columns once for both rows.
-    void row_pair(i64 l0, i64 l1, i64 r0, i64 r1, i64 ya, i64 yb) {
+    [[gnu::always_inline]] void row_pair(i64 l0, i64 l1, i64 r0, i64 r1, i64 ya, i64 yb) {
+        std::uint8_t* const a = ya >= 0 ? px_ + ya * W : nullptr;
+        std::uint8_t* const b = yb >= 0 ? px_ + yb * W : nullptr;
+        const std::uint64_t rows = (a ? 1u : 0u) + (b ? 1u : 0u);
         l0 = std::max(l0, clip_.x0);
         l1 = std::min(l1, clip_.x1);
+        if (l0 <= l1) run_in_rows(a, b, l0, l1 - l0 + 1, rows);
         r0 = std::max(r0, clip_.x0);
         r1 = std::min(r1, clip_.x1);
-        for (i64 y : {ya, yb}) {
-            if (y < 0) continue;
-            if (l0 <= l1) put_run(l0, l1, y);
-            if (r0 <= r1) put_run(r0, r1, y);
-        }
+        if (r0 <= r1) run_in_rows(a, b, r0, r1 - r0 + 1, rows);
     }
 
-    // A run already cut to the clip rectangle.
-    void put_run(i64 x0, i64 x1, i64 y) {
-        if (x1 - x0 < 8) {
-            few(x0, x1, y);
-        } else {
-            std::memset(px_ + (y * W + x0), colour_, static_cast<std::size_t>(x1 - x0 + 1));
-            written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
-        }
+    // n pixels from column x in one or both of two rows (nullptr: not that
+    // one). Up to eight are one or two stores that may overlap.
+    [[gnu::always_inline]] void run_in_rows(std::uint8_t* a, std::uint8_t* b, i64 x, i64 n, std::uint64_t rows) {
+        written_ += static_cast<std::uint64_t>(n) * rows;
+        const std::uint64_t c8 = std::uint64_t{0x0101010101010101} * colour_;
+        auto put = [&](std::uint8_t* row) {
+            std::uint8_t* at = row + x;
+            if (n >= 8) {
+                std::memset(at, colour_, static_cast<std::size_t>(n));
+            } else if (n >= 4) {
+                const auto c4 = static_cast<std::uint32_t>(c8);
+                std::memcpy(at, &c4, 4);
+                std::memcpy(at + n - 4, &c4, 4);
+            } else if (n >= 2) {
+                const auto c2 = static_cast<std::uint16_t>(c8);
+                std::memcpy(at, &c2, 2);
+                std::memcpy(at + n - 2, &c2, 2);
+            } else {
+                at[0] = colour_;
+            }
+        };
+        if (a) put(a);
+        if (b) put(b);
     }
 
     // A run of row y, a row inside the clip rectangle, cut to its columns.
@@ -682,6 +697,38 @@ void conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool th
     last = LastConic{call, p.writes(), p.writes() - before, true};
 }
 
+// A whole outline, thin or thick (the band from the outline of the ellipse a
+// pixel smaller to that of the (oa, ob) one), in rows dy0..dy1 of the centre,
+// drawn a pair of rows at a time: rows d and -d hold the same runs, so each
+// pair is measured and cut to the clip's columns once.
+template <bool Thick>
+void whole_outline(Painter& p, i64 cx, i64 cy, i64 a, i64 b, i64 oa, i64 ob, i64 dy0, i64 dy1) {
+    const i64 d_lo = dy0 <= 0 && dy1 >= 0 ? 0 : std::min(std::abs(dy0), std::abs(dy1));
+    const i64 d_hi = std::max(std::abs(dy0), std::abs(dy1));
+    RowWidths out(oa, ob, d_lo);
+    RowWidths in(Thick ? a - 1 : -1, Thick ? b - 1 : -1, d_lo);
+    for (i64 d = d_lo; d <= d_hi; ++d) {
+        const i64 to = out.here;
+        i64 from;
+        if constexpr (Thick) {
+            from = in.here >= 0 ? std::max<i64>(in.outline_start(), 0) : 0;
+            in.next();
+        } else {
+            from = std::max<i64>(out.outline_start(), 0);
+        }
+        out.next();
+        if (to < 0) continue;
+        // Row cy - d lies in the range when -d does, row cy + d when d does.
+        const i64 up = -d >= dy0 && -d <= dy1 ? cy - d : -1;
+        const i64 down = d != 0 && d >= dy0 && d <= dy1 ? cy + d : -1;
+        if (from == 0) {
+            p.row_pair(cx - to, cx + to, 1, 0, up, down);
+        } else {
+            p.row_pair(cx - to, cx - from, cx + from, cx + to, up, down);
+        }
+    }
+}
+
 void draw_conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool thick,
                 const std::uint8_t* pattern, std::uint8_t fill_colour) {
     const Clip& c = p.clip();
@@ -693,20 +740,8 @@ void draw_conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bo
     if (dy0 > dy1) return;
     RowWidths outer(oa, ob, dy0);
     if (sweep.full && !pattern) {
-        // A whole outline, thin or thick, drawn a pair of rows at a time: rows
-        // dy and -dy hold the same runs, so each pair is measured and cut to
-        // the clip's columns once.
-        const i64 d_lo = dy0 <= 0 && dy1 >= 0 ? 0 : std::min(std::abs(dy0), std::abs(dy1));
-        const i64 d_hi = std::max(std::abs(dy0), std::abs(dy1));
-        RowWidths out(oa, ob, d_lo), in(thick ? a - 1 : -1, thick ? b - 1 : -1, d_lo);
-        for (i64 d = d_lo; d <= d_hi; ++d, out.next(), in.next()) {
-            const i64 to = out.here;
-            if (to < 0) continue;
-            const i64 from = std::max<i64>(thick ? (in.here >= 0 ? in.outline_start() : 0) : out.outline_start(), 0);
-            const bool up = -d >= dy0 && -d <= dy1, down = d != 0 && d >= dy0 && d <= dy1;
-            p.row_pair(from == 0 ? cx - to : cx - to, from == 0 ? cx + to : cx - from, from == 0 ? 1 : cx + from,
-                       from == 0 ? 0 : cx + to, up ? cy - d : -1, down ? cy + d : -1);
-        }
+        if (thick) whole_outline<true>(p, cx, cy, a, b, oa, ob, dy0, dy1);
+        else whole_outline<false>(p, cx, cy, a, b, oa, ob, dy0, dy1);
         return;
     }
     RowWriter w{p, cx, cy, a, b, sweep, pattern, fill_colour};
