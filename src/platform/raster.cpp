@@ -484,6 +484,9 @@ struct Sweep {
     // the sweep is more than a half turn (then its complement is the convex wedge).
     double start_u = 1, start_v = 0, end_u = 1, end_v = 0;
     bool reflex = false;
+    // The convex wedge runs anticlockwise from ray A to ray B: the sweep itself,
+    // or for a sweep over a half turn the part of the turn it leaves out.
+    double ax = 1, ay = 0, bx = 1, by = 0;
 
     static Sweep of(int start, int end) {
         Sweep s;
@@ -499,6 +502,10 @@ struct Sweep {
         s.end_u = std::cos((s.start + s.extent) * to_rad);
         s.end_v = std::sin((s.start + s.extent) * to_rad);
         s.reflex = s.extent > 180;
+        s.ax = s.reflex ? s.end_u : s.start_u;
+        s.ay = s.reflex ? s.end_v : s.start_v;
+        s.bx = s.reflex ? s.start_u : s.end_u;
+        s.by = s.reflex ? s.start_v : s.end_v;
         return s;
     }
 
@@ -520,8 +527,6 @@ struct Sweep {
         const double margin = (std::abs(u) + std::abs(v)) * 1e-6;
         // The convex wedge from ray A anticlockwise to ray B holds P when P is
         // anticlockwise of A and clockwise of B.
-        const double ax = reflex ? end_u : start_u, ay = reflex ? end_v : start_v;
-        const double bx = reflex ? start_u : end_u, by = reflex ? start_v : end_v;
         const double after_a = ax * v - ay * u;
         const double before_b = u * by - v * bx;
         int in_wedge;
@@ -541,8 +546,6 @@ struct Sweep {
     // pixel. Along a row each cross product is linear and the margin convex, so
     // an end test with twice the margin holds for everything in between.
     int run_side(double u0, double u1, double v) const {
-        const double ax = reflex ? end_u : start_u, ay = reflex ? end_v : start_v;
-        const double bx = reflex ? start_u : end_u, by = reflex ? start_v : end_v;
         const double m0 = (std::abs(u0) + std::abs(v)) * 2e-6, m1 = (std::abs(u1) + std::abs(v)) * 2e-6;
         const double a0 = ax * v - ay * u0, a1 = ax * v - ay * u1;
         const double b0 = u0 * by - v * bx, b1 = u1 * by - v * bx;
@@ -557,27 +560,31 @@ struct Sweep {
         return reflex ? 1 - in_wedge : in_wedge;
     }
 
-    // The rows, counted from the centre, that can hold a pixel of a sweep of
-    // at most a half turn drawn within `reach` semi-axes of the centre; the
-    // rows of a larger sweep are all rows.
-    void rows(double reach, double eb, i64& dy_lo, i64& dy_hi) const {
+    // The columns and rows, counted from the centre, that can hold a pixel of
+    // a sweep of at most a half turn drawn within `reach` semi-axes of the
+    // centre (a larger sweep can reach them all).
+    void box(double reach, double ea, double eb, i64& dx_lo, i64& dx_hi, i64& dy_lo, i64& dy_hi) const {
         if (full || reflex) return;
         // The wedge widened a little past both ends, beyond any pixel the end
-        // tests could take in.
+        // tests could take in; the centre is always in it.
         const double lo = start - 1e-3, hi = start + extent + 1e-3;
-        double vmin = 0, vmax = 0;
+        double umin = 0, umax = 0, vmin = 0, vmax = 0;
         for (double t : {lo, hi}) {
+            const double u = std::cos(t * (std::numbers::pi / 180.0));
             const double v = std::sin(t * (std::numbers::pi / 180.0));
+            umin = std::min(umin, u);
+            umax = std::max(umax, u);
             vmin = std::min(vmin, v);
             vmax = std::max(vmax, v);
         }
-        // The top (90 degrees) and the bottom (270) of the turn, once round and twice.
-        for (double top : {90.0, 450.0}) {
-            if (lo <= top && top <= hi) vmax = 1;
-        }
-        for (double bottom : {270.0, 630.0}) {
-            if (lo <= bottom && bottom <= hi) vmin = -1;
-        }
+        // The ends of the axes within the wedge, once round and twice.
+        auto within = [&](double t) { return (lo <= t && t <= hi) || (lo <= t + 360 && t + 360 <= hi); };
+        if (within(0) || within(360)) umax = 1;
+        if (within(90)) vmax = 1;
+        if (within(180)) umin = -1;
+        if (within(270)) vmin = -1;
+        dx_lo = std::max(dx_lo, static_cast<i64>(std::floor(umin * reach * ea)) - 1);
+        dx_hi = std::min(dx_hi, static_cast<i64>(std::ceil(umax * reach * ea)) + 1);
         // v runs upwards, dy downwards.
         dy_lo = std::max(dy_lo, static_cast<i64>(std::floor(-vmax * reach * eb)) - 1);
         dy_hi = std::min(dy_hi, static_cast<i64>(std::ceil(-vmin * reach * eb)) + 1);
@@ -593,6 +600,7 @@ struct RowWriter {
     const Sweep& sweep;
     const std::uint8_t* pattern;  // nullptr: the painter's colour
     std::uint8_t fill_colour;
+    i64 x_lo, x_hi;  // the columns the sweep can reach
 
     void put(i64 x, i64 y) {
         if (pattern) p.pattern_pixel(x, y, pattern, fill_colour); else p.pixel(x, y);
@@ -610,13 +618,18 @@ struct RowWriter {
             else p.span(x0, x1, y);
             return;
         }
+        x0 = std::max(x0, x_lo);
+        x1 = std::min(x1, x_hi);
+        if (x0 > x1) return;
         const double inv_a = 1.0 / static_cast<double>(std::max<i64>(a, 1));
         const double v = -static_cast<double>(dy) / static_cast<double>(std::max<i64>(b, 1));
         const bool at_centre = dy == 0 && (x0 == cx || x1 == cx);
         if (!at_centre) {
             const int all = sweep.run_side(static_cast<double>(x0 - cx) * inv_a, static_cast<double>(x1 - cx) * inv_a, v);
             if (all == 1) {
-                if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.span(x0, x1, y);
+                if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour);
+                else if (x1 - x0 < 8) p.few(x0, x1, y);
+                else p.span(x0, x1, y);
                 return;
             }
             if (all == 0) {
@@ -640,11 +653,13 @@ struct RowWriter {
         if (to < 0) return;
         from = std::max<i64>(from, 0);
         const i64 y = cy + dy;
+        // Runs wholly outside the columns the sweep can reach are passed over here.
+        auto reaches = [&](i64 x0, i64 x1) { return x1 >= x_lo && x0 <= x_hi; };
         if (from == 0) {
-            run(cx - to, cx + to, y, dy);
+            if (reaches(cx - to, cx + to)) run(cx - to, cx + to, y, dy);
         } else {
-            run(cx - to, cx - from, y, dy);
-            run(cx + from, cx + to, y, dy);
+            if (reaches(cx - to, cx - from)) run(cx - to, cx - from, y, dy);
+            if (reaches(cx + from, cx + to)) run(cx + from, cx + to, y, dy);
         }
     }
 };
@@ -736,15 +751,18 @@ void draw_conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bo
     const i64 ob = pattern || !thick ? b : b + 1;
     i64 dy0 = std::max(-ob, c.y0 - cy), dy1 = std::min(ob, c.y1 - cy);
     const double ea = static_cast<double>(std::max<i64>(a, 1)), eb = static_cast<double>(std::max<i64>(b, 1));
-    sweep.rows(std::max((static_cast<double>(oa) + 2) / ea, (static_cast<double>(ob) + 2) / eb), eb, dy0, dy1);
-    if (dy0 > dy1) return;
+    // Far enough that nothing can overflow when the centre is added.
+    i64 dx0 = -(i64{1} << 40), dx1 = i64{1} << 40;
+    sweep.box(std::max((static_cast<double>(oa) + 2) / ea, (static_cast<double>(ob) + 2) / eb), ea, eb, dx0, dx1, dy0,
+              dy1);
+    if (dy0 > dy1 || dx0 > dx1) return;
     RowWidths outer(oa, ob, dy0);
     if (sweep.full && !pattern) {
         if (thick) whole_outline<true>(p, cx, cy, a, b, oa, ob, dy0, dy1);
         else whole_outline<false>(p, cx, cy, a, b, oa, ob, dy0, dy1);
         return;
     }
-    RowWriter w{p, cx, cy, a, b, sweep, pattern, fill_colour};
+    RowWriter w{p, cx, cy, a, b, sweep, pattern, fill_colour, cx + dx0, cx + dx1};
     if (pattern || !thick) {
         for (i64 dy = dy0; dy <= dy1; ++dy, outer.next()) {
             w.row(dy, pattern ? 0 : outer.outline_start(), outer.here);
