@@ -91,6 +91,17 @@ std::vector<Case> cases() {
         {"thick slice, clipped", [] { clip_box(); setlinestyle(0, 0, 3); setfillstyle(9, 14); sector(140, 140, 20, 250, 160, 120); }, 0x87d2691f295df6b4ull, 37.749000},
         {"whole slice", [] { setfillstyle(11, 3); sector(320, 240, 0, 360, 100, 80); }, 0x0c6fecfd46e87c18ull, 25.929000},
         {"tiny slices", [] { setfillstyle(1, 5); for (int r = 0; r < 4; ++r) sector(100 + 20 * r, 300, 10, 100, r, r); }, 0x53cc9eea4fb1d9f3ull, 0.050000},
+        {"whole outlines cut unevenly by the clip",
+         [] {
+             setviewport(40, 30, 600, 400, 1);
+             circle(100, 60, 90);
+             ellipse(300, 380, 0, 360, 250, 40);
+             setlinestyle(0, 0, 3);
+             circle(500, -20, 130);
+             ellipse(-30, 200, 0, 360, 60, 300);
+             circle(280, 185, 3000);
+         },
+         0xc9b5979cd0749c3aull, 2.661000},
         {"circles thin and thick", [] { circle(320, 240, 150); setlinestyle(0, 0, 3); circle(320, 240, 100); }, 0x5bd198ecf833e253ull, 2.644000},
         {"hairlines clipped at both ends, steep and flat",
          [] {
