@@ -11,6 +11,12 @@ PACKAGES=(
 if [[ "${1:-}" == "--tests" ]]; then
   PACKAGES+=(xvfb xdotool imagemagick python3)
 fi
+# The browser build and its test in headless Chromium (./web.sh, ./test.sh).
+if [[ " $* " == *" --web "* ]]; then
+  PACKAGES+=(emscripten chromium nodejs python3)
+  # Debian's nodejs comes without npm; other builds of nodejs bring their own.
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 // keycodes.h - the codes the key queue carries, as the classic PC keyboard gave
 // them: a character's own code, or for a key without one, 0 followed by the
-// key's scan code. The key script and the window's keyboard both name keys here.
+// key's scan code. The key script and the keyboards of the window and the
+// browser name keys here.
 #pragma once
 
 namespace nebulark::keys {
@@ -28,3 +29,16 @@ inline constexpr int kF11 = 133;
 inline constexpr int kF12 = 134;
 
 }  // namespace nebulark::keys
+
+namespace nebulark::platform {
+
+// The code of a character in the classic PC code page (ASCII, then the accented
+// letters, symbols and box drawing of its upper half); -1 for one it lacks.
+int code_page_byte(char32_t ch);
+
+// The scan code that Alt with a key gives (after a 0), by the key's place on
+// the keyboard named with its US label: 'A' to 'Z', '0' to '9', '-' and '='.
+// -1 for any other key.
+int alt_key_scan_code(char label);
+
+}  // namespace nebulark::platform
