@@ -3,7 +3,7 @@
 # and a short fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")"
-bash scripts/setup.sh --tests
+bash scripts/setup.sh --tests --web
 jobs=$(nproc)
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
@@ -30,6 +30,10 @@ if [[ -f fuzz/CMakeLists.txt ]]; then
   cmake --build build-fuzz -j "$jobs"
   bash fuzz/run.sh build-fuzz
 fi
+
+echo "== browser build and test (headless Chromium)"
+./web.sh --build-only
+bash tests/web/run.sh build-web build/nebulark | tee "$logs/web.log"
 
 # One closing line over both test runs.
 total=$(cat "$logs"/*.log | sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' |

@@ -1,0 +1,253 @@
+// The browser build end to end in headless Chromium: the page is served on
+// 127.0.0.1, opened, and driven with real key presses from the title to a
+// sub-menu and back to the main menu. At every key wait the canvas must hold
+// the very picture that the headless runner of the native build snapshots at
+// the same wait.
+//
+//   node browser_test.mjs WEB_DIR NATIVE_BINARY
+//
+// Prints one line per check, the figures (size of the page's files, time to
+// the first frame, pace), and a closing count; exits 1 when a check failed.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const [webDir, nativeBin] = process.argv.slice(2);
+if (!webDir || !nativeBin) {
+  console.error('usage: node browser_test.mjs WEB_DIR NATIVE_BINARY');
+  process.exit(2);
+}
+const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const kTimeoutMs = 60_000;
+// The real duration of a paced sequence may differ from its virtual one by this much.
+const kPaceTolerance = 0.03;
+
+// ---- The headless runner's pictures of the same path ----------------------------
+// One snapshot before each key and one at the end: the title's wait (1), the
+// introduction (2), the main menu (3), the sub-menu (4), the asteroids page
+// (5), the sub-menu again (6) and the main menu again, where the keys run out (7).
+const keys = 'Space Space O A Space Q';
+const snapDir = fs.mkdtempSync(path.join(os.tmpdir(), 'nebulark-web-'));
+try {
+  execFileSync(nativeBin, ['--headless', '--keys', keys, '--snap', snapDir], { stdio: 'inherit' });
+} catch (e) {
+  if (e.status !== 3) throw e;  // 3: the keys ran out at the main menu, as planned
+}
+
+// ---- A static server for the page and the snapshots -----------------------------
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://127.0.0.1');
+  let root = webDir, name = url.pathname;
+  if (name.startsWith('/snap/')) {
+    root = snapDir;
+    name = name.slice('/snap'.length);
+  }
+  if (name === '/') name = '/index.html';
+  const file = path.join(root, path.normalize(name));
+  if (!file.startsWith(path.resolve(root)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+  res.end(fs.readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}`;
+
+const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
+const page = await browser.newPage({ viewport: { width: 1300, height: 1000 } });
+const problems = [];
+page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+const outside = [];
+page.on('request', (r) => { if (!r.url().startsWith(base)) outside.push(r.url()); });
+
+// ---- Helpers ------------------------------------------------------------------------
+const state = () => page.evaluate(() => ({
+  waits: window.nebulark.waits.length, waiting: window.nebulark.waiting, ended: window.nebulark.ended,
+}));
+
+// Waits until the program has begun its n-th key wait (1-based) and waits there.
+async function reachWait(n) {
+  await page.waitForFunction((n) => window.nebulark && window.nebulark.waits.length >= n && window.nebulark.waiting,
+                             n, { timeout: kTimeoutMs });
+  const s = await state();
+  if (s.waits !== n) throw new Error(`expected key wait ${n}, the program is at wait ${s.waits}`);
+}
+
+// The trace lines (parsed) from index `from` on.
+const traceFrom = async (from) => (await page.evaluate((from) => window.nebulark.trace.slice(from), from))
+  .map((line) => JSON.parse(line));
+const traceLength = () => page.evaluate(() => window.nebulark.trace.length);
+const screensIn = (events) => events.filter((e) => e.ev === 'screen').map((e) => e.name);
+const keysIn = (events) => events.filter((e) => e.ev === 'key').map((e) => e.code);
+
+// The canvas against snapshot n of the headless run, pixel by pixel.
+async function sameAsSnapshot(n) {
+  const name = `/snap/${String(n).padStart(4, '0')}.png`;
+  const result = await page.evaluate(async (url) => {
+    const shown = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    const blob = await (await fetch(url)).blob();
+    const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = new OffscreenCanvas(640, 480);
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    const expected = ctx.getImageData(0, 0, 640, 480).data;
+    let differ = 0, first = null;
+    for (let i = 0; i < expected.length; i += 4) {
+      if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2]) {
+        if (first === null) first = { x: (i / 4) % 640, y: Math.floor(i / 4 / 640) };
+        ++differ;
+      }
+    }
+    return { differ, first, width: bitmap.width, height: bitmap.height };
+  }, name);
+  if (result.width !== 640 || result.height !== 480) throw new Error(`snapshot ${name} is ${result.width}x${result.height}`);
+  if (result.differ) {
+    await page.locator('#screen').screenshot({ path: path.join(snapDir, `browser-${n}.png`) });
+    throw new Error(`${result.differ} pixels differ from ${name}, the first at (${result.first.x}, ${result.first.y}); ` +
+                    `the canvas is in ${snapDir}/browser-${n}.png`);
+  }
+}
+
+async function expectScreens(events, names) {
+  const seen = screensIn(events);
+  for (const name of names) if (!seen.includes(name)) throw new Error(`screen ${name} not entered (entered: ${seen.join(', ')})`);
+}
+
+// ---- The checks, in the order of the run ---------------------------------------------
+const figures = {};
+let mark = 0;
+const checks = [
+  ['the page loads from its own files and the title animation reaches its key wait', async () => {
+    const opened = Date.now();
+    await page.goto(`${base}/?trace`);
+    await reachWait(1);
+    const s = await page.evaluate(() => ({ first: window.nebulark.firstFrameMs, frames: window.nebulark.frames }));
+    if (!(s.frames > 0)) throw new Error('no frame shown');
+    figures.firstFrameMs = s.first;
+    figures.titleRealS = (Date.now() - opened) / 1000;
+    await expectScreens(await traceFrom(0), ['ti1']);
+    if (outside.length) throw new Error(`loaded from outside: ${outside.join(', ')}`);
+  }],
+  ['the canvas shows the headless runner\'s picture of the title\'s key wait', () => sameAsSnapshot(1)],
+  ['the title animation keeps pace with real time', async () => {
+    const { clockStart, wait } = await page.evaluate(() => ({
+      clockStart: window.nebulark.clockStart, wait: window.nebulark.waits[0] }));
+    const virtualMs = wait.virtual - clockStart.virtual;
+    const realMs = wait.real - clockStart.real;
+    figures.pace = { virtualMs, realMs, ratio: realMs / virtualMs };
+    if (Math.abs(realMs / virtualMs - 1) > kPaceTolerance) {
+      throw new Error(`real ${realMs.toFixed(0)} ms for ${virtualMs.toFixed(0)} ms of virtual time`);
+    }
+  }],
+  ['Space opens the introduction', async () => {
+    mark = await traceLength();
+    await page.keyboard.press('Space');
+    await reachWait(2);
+    await expectScreens(await traceFrom(mark), ['intro']);
+    await sameAsSnapshot(2);
+  }],
+  ['Space leads through the loading bar to the main menu', async () => {
+    mark = await traceLength();
+    await page.keyboard.press('Space');
+    await reachWait(3);
+    await expectScreens(await traceFrom(mark), ['open', 'kj', 'menu']);
+    await sameAsSnapshot(3);
+  }],
+  ['O opens the sub-menu of the other residents', async () => {
+    mark = await traceLength();
+    await page.keyboard.press('O');
+    await reachWait(4);
+    await expectScreens(await traceFrom(mark), ['other']);
+    await sameAsSnapshot(4);
+  }],
+  ['keys pressed during an animation are queued and read in order', async () => {
+    // A opens the asteroids page; Space and Q come while it is still drawing.
+    // Space ends the page without a wait of its own, and the sub-menu finds Q
+    // waiting and returns to the main menu (which goes on with its loop, no
+    // new screen): one key wait for the three keys.
+    mark = await traceLength();
+    await page.keyboard.press('A');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Q');
+    await reachWait(5);
+    const events = await traceFrom(mark);
+    await expectScreens(events, ['aste']);
+    const read = keysIn(events);
+    if (read.join(',') !== '65,32,81') throw new Error(`keys read: ${read.join(',')}`);
+    const typedQ = events.findIndex((e) => e.ev === 'type' && e.code === 81);
+    const readSpace = events.findIndex((e) => e.ev === 'key' && e.code === 32);
+    if (!(typedQ >= 0 && typedQ < readSpace)) throw new Error('Q was not typed before Space was read');
+    await sameAsSnapshot(7);
+  }],
+  ['function keys, arrows and Tab reach the program, not the browser', async () => {
+    await page.evaluate(() => {
+      window.prevented = [];
+      window.addEventListener('keydown', (e) => window.prevented.push([e.key, e.defaultPrevented]));
+    });
+    mark = await traceLength();
+    for (const key of ['F5', 'ArrowDown', 'Tab']) await page.keyboard.press(key);
+    // Each unknown key redraws the menu, and the codes wait through the redraws.
+    await page.waitForFunction((mark) => window.nebulark.trace.slice(mark)
+      .filter((l) => l.includes('"ev":"key"')).length >= 5, mark, { timeout: kTimeoutMs });
+    const read = keysIn(await traceFrom(mark));
+    if (read.slice(0, 5).join(',') !== '0,63,0,80,9') throw new Error(`keys read: ${read.join(',')}`);
+    const prevented = await page.evaluate(() => window.prevented);
+    const kept = prevented.filter(([, p]) => !p).map(([k]) => k);
+    if (prevented.length !== 3 || kept.length) throw new Error(`browser actions not suppressed: ${kept.join(', ')}`);
+  }],
+  ['Alt+Enter switches full screen and types nothing', async () => {
+    const s = await state();
+    mark = await traceLength();
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 10_000 });
+    await page.waitForTimeout(200);
+    const typed = (await traceFrom(mark)).filter((e) => e.ev === 'type');
+    if (typed.length) throw new Error(`typed: ${typed.map((e) => e.code).join(',')}`);
+    const after = await state();
+    if (after.ended !== null || after.waits < s.waits) throw new Error('the run was disturbed');
+  }],
+  ['no errors on the page', async () => {
+    if (problems.length) throw new Error(problems.join('; '));
+  }],
+];
+
+let passed = 0, failed = 0;
+for (const [i, [name, check]] of checks.entries()) {
+  if (failed) {
+    console.log(`not ok ${i + 1} - ${name} # not run after a failure`);
+    ++failed;
+    continue;
+  }
+  try {
+    await check();
+    console.log(`ok ${i + 1} - ${name}`);
+    ++passed;
+  } catch (e) {
+    console.log(`not ok ${i + 1} - ${name}: ${e.message}`);
+    ++failed;
+  }
+}
+await browser.close();
+server.close();
+
+const sizes = ['index.html', 'nebulark.js', 'nebulark.wasm'].map((f) => [f, fs.statSync(path.join(webDir, f)).size]);
+const total = sizes.reduce((sum, [, s]) => sum + s, 0);
+console.log(`page files: ${sizes.map(([f, s]) => `${f} ${s} bytes`).join(', ')}; ${total} bytes in all`);
+if (figures.firstFrameMs != null) console.log(`first frame: ${figures.firstFrameMs.toFixed(0)} ms after the page was opened`);
+if (figures.pace) {
+  const p = figures.pace;
+  console.log(`pace: title animation ${p.realMs.toFixed(1)} ms real for ${p.virtualMs.toFixed(1)} ms virtual ` +
+              `(${((p.ratio - 1) * 100).toFixed(2)} %)`);
+}
+if (!failed) fs.rmSync(snapDir, { recursive: true, force: true });
+console.log(`browser: ${passed} tests passed, ${failed} tests failed out of ${checks.length}`);
+process.exit(failed ? 1 : 0);

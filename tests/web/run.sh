@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The browser test: installs its npm package when missing (playwright-core,
+# which drives the system's Chromium; it downloads no browser), then runs it.
+#   bash tests/web/run.sh WEB_DIR NATIVE_BINARY
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+web=$(cd "${1:?usage: tests/web/run.sh WEB_DIR NATIVE_BINARY}" && pwd)
+native=$(realpath "${2:?usage: tests/web/run.sh WEB_DIR NATIVE_BINARY}")
+if [[ ! -d "$here/node_modules/playwright-core" ]]; then
+  (cd "$here" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+fi
+cd "$here"
+exec node browser_test.mjs "$web" "$native"
