@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "run.h"
+#include "sdl_keys.h"
 #include "web/dom_keys.h"
 
 namespace {
@@ -92,6 +94,49 @@ TEST(DomKeys, KeysGiveTheWindowsCodes) {
         EXPECT_EQ(out.codes, p.codes) << p.name;
         EXPECT_EQ(out.taken, p.taken) << p.name;
         EXPECT_EQ(out.action, PageAction::none) << p.name;
+    }
+}
+
+// The same key, named by the browser, the window and the key script, types the
+// same codes in all three.
+TEST(DomKeys, NamedKeysTypeAsInTheWindowAndTheKeyScript) {
+    struct Named {
+        const char* script;
+        const char* dom;
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+    };
+    const std::vector<Named> table = {
+        {"Enter", "Enter", SDLK_RETURN, SDL_SCANCODE_RETURN},
+        {"Esc", "Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},
+        {"Backspace", "Backspace", SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE},
+        {"Tab", "Tab", SDLK_TAB, SDL_SCANCODE_TAB},
+        {"Up", "ArrowUp", SDLK_UP, SDL_SCANCODE_UP},
+        {"Down", "ArrowDown", SDLK_DOWN, SDL_SCANCODE_DOWN},
+        {"Left", "ArrowLeft", SDLK_LEFT, SDL_SCANCODE_LEFT},
+        {"Right", "ArrowRight", SDLK_RIGHT, SDL_SCANCODE_RIGHT},
+        {"Home", "Home", SDLK_HOME, SDL_SCANCODE_HOME},
+        {"End", "End", SDLK_END, SDL_SCANCODE_END},
+        {"PgUp", "PageUp", SDLK_PAGEUP, SDL_SCANCODE_PAGEUP},
+        {"PgDn", "PageDown", SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN},
+        {"Ins", "Insert", SDLK_INSERT, SDL_SCANCODE_INSERT},
+        {"Del", "Delete", SDLK_DELETE, SDL_SCANCODE_DELETE},
+        {"F1", "F1", SDLK_F1, SDL_SCANCODE_F1},
+        {"F7", "F7", SDLK_F7, SDL_SCANCODE_F7},
+        {"F10", "F10", SDLK_F10, SDL_SCANCODE_F10},
+        {"F11", "F11", SDLK_F11, SDL_SCANCODE_F11},
+        {"F12", "F12", SDLK_F12, SDL_SCANCODE_F12},
+    };
+    for (const Named& n : table) {
+        const auto script = nebulark::platform::key_codes(n.script);
+        ASSERT_TRUE(script.has_value()) << n.script;
+        DomKeyTranslator browser;
+        EXPECT_EQ(browser.key_down(dom_key(n.dom, n.dom)).codes, *script) << n.script;
+        nebulark::platform::KeyTranslator window;
+        SDL_Keysym key{};
+        key.sym = n.sym;
+        key.scancode = n.scancode;
+        EXPECT_EQ(window.key_down(key, false).codes, *script) << n.script;
     }
 }
 

@@ -4,6 +4,8 @@
 // browser name keys here.
 #pragma once
 
+#include <vector>
+
 namespace nebulark::keys {
 
 inline constexpr int kBackspace = 8;
@@ -31,6 +33,24 @@ inline constexpr int kF12 = 134;
 }  // namespace nebulark::keys
 
 namespace nebulark::platform {
+
+// The keys that type no character of their own, or a control code. Each
+// keyboard (the window's, the browser's) and the key script map their own
+// names for them onto these and take the codes from named_key_codes(), so
+// that a key types the same wherever it comes from.
+enum class NamedKey {
+    enter, escape, backspace, tab, shift_tab,
+    up, down, left, right, home, end, page_up, page_down, insert, del,
+    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+};
+
+// The codes one press of the key types: its control code, or 0 and its scan code.
+std::vector<int> named_key_codes(NamedKey key);
+
+// Function key n, 1 to 12.
+constexpr NamedKey function_key(int n) {
+    return static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + n - 1);
+}
 
 // The code of a character in the classic PC code page (ASCII, then the accented
 // letters, symbols and box drawing of its upper half); -1 for one it lacks.

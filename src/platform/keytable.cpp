@@ -1,5 +1,5 @@
-// keytable.cpp - the characters and Alt chords of the classic PC keyboard,
-// shared by every backend that has a real keyboard.
+// keytable.cpp - the named keys, characters and Alt chords of the classic PC
+// keyboard, shared by the key script and every backend with a real keyboard.
 #include <array>
 #include <cstddef>
 
@@ -8,6 +8,23 @@
 namespace nebulark::platform {
 
 namespace {
+
+struct KeyCodes {
+    int first;   // the control code, or 0 for a key that has no character
+    int second;  // the scan code after that 0; -1 when there is only one code
+};
+
+// In the order of NamedKey.
+constexpr std::array<KeyCodes, 27> kNamedKeyCodes = {{
+    {keys::kEnter, -1}, {keys::kEscape, -1}, {keys::kBackspace, -1}, {keys::kTab, -1}, {0, keys::kShiftTab},
+    {0, keys::kUp}, {0, keys::kDown}, {0, keys::kLeft}, {0, keys::kRight},
+    {0, keys::kHome}, {0, keys::kEnd}, {0, keys::kPageUp}, {0, keys::kPageDown},
+    {0, keys::kInsert}, {0, keys::kDelete},
+    {0, keys::kF1}, {0, keys::kF1 + 1}, {0, keys::kF1 + 2}, {0, keys::kF1 + 3}, {0, keys::kF1 + 4},
+    {0, keys::kF1 + 5}, {0, keys::kF1 + 6}, {0, keys::kF1 + 7}, {0, keys::kF1 + 8}, {0, keys::kF1 + 9},
+    {0, keys::kF11}, {0, keys::kF12},
+}};
+static_assert(kNamedKeyCodes.size() == static_cast<std::size_t>(NamedKey::f12) + 1);
 
 // The upper half of the classic code page, 128 to 255, as Unicode.
 constexpr std::array<char32_t, 128> kUpperHalf = {
@@ -30,6 +47,12 @@ constexpr std::array<char32_t, 128> kUpperHalf = {
 };
 
 }  // namespace
+
+std::vector<int> named_key_codes(NamedKey key) {
+    const KeyCodes& k = kNamedKeyCodes[static_cast<std::size_t>(key)];
+    if (k.second < 0) return {k.first};
+    return {k.first, k.second};
+}
 
 int code_page_byte(char32_t ch) {
     if (ch >= 0x20 && ch < 0x7F) return static_cast<int>(ch);

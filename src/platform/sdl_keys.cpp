@@ -1,7 +1,6 @@
 // sdl_keys.cpp - the window's keys as the classic PC keyboard gave them.
 #include "sdl_keys.h"
 
-#include <array>
 #include <optional>
 
 #include "keycodes.h"
@@ -11,45 +10,43 @@ namespace nebulark::platform {
 namespace {
 
 // Keys that give codes of their own whatever the modifiers.
-std::optional<std::vector<int>> own_codes(const SDL_Keysym& key) {
+std::optional<NamedKey> named_key(const SDL_Keysym& key) {
     const bool numlock = (key.mod & KMOD_NUM) != 0;
     switch (key.sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return std::vector{keys::kEnter};
-        case SDLK_ESCAPE: return std::vector{keys::kEscape};
-        case SDLK_BACKSPACE: return std::vector{keys::kBackspace};
-        case SDLK_TAB:
-            if (key.mod & KMOD_SHIFT) return std::vector{0, keys::kShiftTab};
-            return std::vector{keys::kTab};
-        case SDLK_UP: return std::vector{0, keys::kUp};
-        case SDLK_DOWN: return std::vector{0, keys::kDown};
-        case SDLK_LEFT: return std::vector{0, keys::kLeft};
-        case SDLK_RIGHT: return std::vector{0, keys::kRight};
-        case SDLK_HOME: return std::vector{0, keys::kHome};
-        case SDLK_END: return std::vector{0, keys::kEnd};
-        case SDLK_PAGEUP: return std::vector{0, keys::kPageUp};
-        case SDLK_PAGEDOWN: return std::vector{0, keys::kPageDown};
-        case SDLK_INSERT: return std::vector{0, keys::kInsert};
-        case SDLK_DELETE: return std::vector{0, keys::kDelete};
-        case SDLK_F11: return std::vector{0, keys::kF11};
-        case SDLK_F12: return std::vector{0, keys::kF12};
+        case SDLK_KP_ENTER: return NamedKey::enter;
+        case SDLK_ESCAPE: return NamedKey::escape;
+        case SDLK_BACKSPACE: return NamedKey::backspace;
+        case SDLK_TAB: return (key.mod & KMOD_SHIFT) ? NamedKey::shift_tab : NamedKey::tab;
+        case SDLK_UP: return NamedKey::up;
+        case SDLK_DOWN: return NamedKey::down;
+        case SDLK_LEFT: return NamedKey::left;
+        case SDLK_RIGHT: return NamedKey::right;
+        case SDLK_HOME: return NamedKey::home;
+        case SDLK_END: return NamedKey::end;
+        case SDLK_PAGEUP: return NamedKey::page_up;
+        case SDLK_PAGEDOWN: return NamedKey::page_down;
+        case SDLK_INSERT: return NamedKey::insert;
+        case SDLK_DELETE: return NamedKey::del;
+        case SDLK_F11: return NamedKey::f11;
+        case SDLK_F12: return NamedKey::f12;
         default: break;
     }
-    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) return std::vector{0, keys::kF1 + (key.sym - SDLK_F1)};
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) return function_key(1 + (key.sym - SDLK_F1));
     // With Num Lock off the keypad is the cursor block; with it on, its digits
     // arrive as text.
     if (!numlock) {
         switch (key.sym) {
-            case SDLK_KP_7: return std::vector{0, keys::kHome};
-            case SDLK_KP_8: return std::vector{0, keys::kUp};
-            case SDLK_KP_9: return std::vector{0, keys::kPageUp};
-            case SDLK_KP_4: return std::vector{0, keys::kLeft};
-            case SDLK_KP_6: return std::vector{0, keys::kRight};
-            case SDLK_KP_1: return std::vector{0, keys::kEnd};
-            case SDLK_KP_2: return std::vector{0, keys::kDown};
-            case SDLK_KP_3: return std::vector{0, keys::kPageDown};
-            case SDLK_KP_0: return std::vector{0, keys::kInsert};
-            case SDLK_KP_PERIOD: return std::vector{0, keys::kDelete};
+            case SDLK_KP_7: return NamedKey::home;
+            case SDLK_KP_8: return NamedKey::up;
+            case SDLK_KP_9: return NamedKey::page_up;
+            case SDLK_KP_4: return NamedKey::left;
+            case SDLK_KP_6: return NamedKey::right;
+            case SDLK_KP_1: return NamedKey::end;
+            case SDLK_KP_2: return NamedKey::down;
+            case SDLK_KP_3: return NamedKey::page_down;
+            case SDLK_KP_0: return NamedKey::insert;
+            case SDLK_KP_PERIOD: return NamedKey::del;
             default: break;
         }
     }
@@ -99,7 +96,7 @@ KeyOutcome KeyTranslator::key_down(const SDL_Keysym& key, bool repeat) {
     if (key.sym == SDLK_PRINTSCREEN) {
         return {{}, repeat ? WindowAction::none : WindowAction::screenshot};
     }
-    if (auto codes = own_codes(key)) return {*codes, WindowAction::none};
+    if (auto named = named_key(key)) return {named_key_codes(*named), WindowAction::none};
 
     if (alt_chord(mod)) {
         const int scan = alt_scan_code(key.scancode);

@@ -10,37 +10,33 @@ namespace nebulark::platform {
 
 namespace {
 
-struct NamedKey {
-    std::string_view name;
-    int code;     // the code, or with `scan` the scan code after a 0
-    bool scan;
+struct DomName {
+    std::string_view name;  // KeyboardEvent.key
+    NamedKey key;
 };
 
 // Keys that give codes of their own whatever Shift and Alt do. The keypad with
 // Num Lock off reports these names too; with it on, its digits are characters.
-constexpr std::array<NamedKey, 24> kNamedKeys = {{
-    {"Enter", keys::kEnter, false},     {"Escape", keys::kEscape, false},
-    {"Backspace", keys::kBackspace, false}, {"Tab", keys::kTab, false},
-    {"ArrowUp", keys::kUp, true},       {"ArrowDown", keys::kDown, true},
-    {"ArrowLeft", keys::kLeft, true},   {"ArrowRight", keys::kRight, true},
-    {"Home", keys::kHome, true},        {"End", keys::kEnd, true},
-    {"PageUp", keys::kPageUp, true},    {"PageDown", keys::kPageDown, true},
-    {"Insert", keys::kInsert, true},    {"Delete", keys::kDelete, true},
-    {"F1", keys::kF1, true},            {"F2", keys::kF1 + 1, true},
-    {"F3", keys::kF1 + 2, true},        {"F4", keys::kF1 + 3, true},
-    {"F5", keys::kF1 + 4, true},        {"F6", keys::kF1 + 5, true},
-    {"F7", keys::kF1 + 6, true},        {"F8", keys::kF1 + 7, true},
-    {"F9", keys::kF1 + 8, true},        {"F10", keys::kF1 + 9, true},
+constexpr std::array<DomName, 26> kDomNames = {{
+    {"Enter", NamedKey::enter},       {"Escape", NamedKey::escape},
+    {"Backspace", NamedKey::backspace}, {"Tab", NamedKey::tab},
+    {"ArrowUp", NamedKey::up},        {"ArrowDown", NamedKey::down},
+    {"ArrowLeft", NamedKey::left},    {"ArrowRight", NamedKey::right},
+    {"Home", NamedKey::home},         {"End", NamedKey::end},
+    {"PageUp", NamedKey::page_up},    {"PageDown", NamedKey::page_down},
+    {"Insert", NamedKey::insert},     {"Delete", NamedKey::del},
+    {"F1", function_key(1)},          {"F2", function_key(2)},
+    {"F3", function_key(3)},          {"F4", function_key(4)},
+    {"F5", function_key(5)},          {"F6", function_key(6)},
+    {"F7", function_key(7)},          {"F8", function_key(8)},
+    {"F9", function_key(9)},          {"F10", function_key(10)},
+    {"F11", function_key(11)},        {"F12", function_key(12)},
 }};
 
-std::optional<std::vector<int>> own_codes(const DomKey& key) {
-    if (key.key == "Tab" && key.shift) return std::vector{0, keys::kShiftTab};
-    if (key.key == "F11") return std::vector{0, keys::kF11};
-    if (key.key == "F12") return std::vector{0, keys::kF12};
-    for (const NamedKey& named : kNamedKeys) {
-        if (key.key == named.name) {
-            return named.scan ? std::vector{0, named.code} : std::vector{named.code};
-        }
+std::optional<NamedKey> named_key(const DomKey& key) {
+    if (key.key == "Tab" && key.shift) return NamedKey::shift_tab;
+    for (const DomName& named : kDomNames) {
+        if (key.key == named.name) return named.key;
     }
     return std::nullopt;
 }
@@ -73,7 +69,7 @@ DomOutcome DomKeyTranslator::key_down(const DomKey& key) {
         return {{}, key.repeat ? PageAction::none : PageAction::toggle_fullscreen, true};
     }
     if (ctrl || key.meta) return {};
-    if (auto codes = own_codes(key)) return {*codes, PageAction::none, true};
+    if (auto named = named_key(key)) return {named_key_codes(*named), PageAction::none, true};
     if (alt) {
         const char label = chord_label(key.code);
         const int scan = label ? alt_key_scan_code(label) : -1;
