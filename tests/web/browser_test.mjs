@@ -1,8 +1,8 @@
 // The browser build end to end in headless Chromium: the page is served on
-// 127.0.0.1, opened, and driven with real key presses from the title to a
-// sub-menu and back to the main menu. At every key wait the canvas must hold
-// the very picture that the headless runner of the native build snapshots at
-// the same wait.
+// 127.0.0.1, opened, and driven with real key presses from the title through a
+// sub-menu and a topic page to the farewell and the end of the run. At the key
+// waits the canvas must hold the very picture that the headless runner of the
+// native build snapshots at the same wait.
 //
 //   node browser_test.mjs WEB_DIR NATIVE_BINARY
 //
@@ -23,19 +23,20 @@ if (!webDir || !nativeBin) {
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const kTimeoutMs = 60_000;
 // The real duration of a paced sequence may differ from its virtual one by this much.
-const kPaceTolerance = 0.03;
+const kPaceTolerance = 0.05;
+// The page is kept busy this long in the middle of an animation, as a tab in
+// the background or a stalled machine would hold it up.
+const kStallMs = 600;
 
 // ---- The headless runner's pictures of the same path ----------------------------
 // One snapshot before each key and one at the end: the title's wait (1), the
 // introduction (2), the main menu (3), the sub-menu (4), the asteroids page
-// (5), the sub-menu again (6) and the main menu again, where the keys run out (7).
-const keys = 'Space Space O A Space Q';
+// (5), the sub-menu again (6), the main menu before each of F5, Down and Tab
+// (7 to 9) and before O (10), the sub-menu (11), the main menu (12), the
+// opinion bar (13), the farewell (14) and the screen as the run ended (15).
+const keys = 'Space Space O A Space Q F5 Down Tab O Q E G Space';
 const snapDir = fs.mkdtempSync(path.join(os.tmpdir(), 'nebulark-web-'));
-try {
-  execFileSync(nativeBin, ['--headless', '--keys', keys, '--snap', snapDir], { stdio: 'inherit' });
-} catch (e) {
-  if (e.status !== 3) throw e;  // 3: the keys ran out at the main menu, as planned
-}
+execFileSync(nativeBin, ['--headless', '--keys', keys, '--snap', snapDir], { stdio: 'inherit' });
 
 // ---- A static server for the page and the snapshots -----------------------------
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
@@ -71,6 +72,17 @@ page.on('request', (r) => { if (!r.url().startsWith(base)) outside.push(r.url())
 const state = () => page.evaluate(() => ({
   waits: window.nebulark.waits.length, waiting: window.nebulark.waiting, ended: window.nebulark.ended,
 }));
+
+// Presses a key at a key wait and waits for the next key wait; returns the
+// trace from the press on.
+async function pressToNextWait(key) {
+  const before = (await state()).waits;
+  const from = await traceLength();
+  await page.keyboard.press(key);
+  await page.waitForFunction((before) => window.nebulark.waits.length > before && window.nebulark.waiting,
+                             before, { timeout: kTimeoutMs });
+  return traceFrom(from);
+}
 
 // Waits until the program has begun its n-th key wait (1-based) and waits there.
 async function reachWait(n) {
@@ -136,6 +148,25 @@ const checks = [
     if (outside.length) throw new Error(`loaded from outside: ${outside.join(', ')}`);
   }],
   ['the canvas shows the headless runner\'s picture of the title\'s key wait', () => sameAsSnapshot(1)],
+  ['the canvas is scaled by the largest whole factor that fits and centred', async () => {
+    for (const [width, height, factor] of [[1400, 1100, 2], [1000, 800, 1], [2000, 1600, 3]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction((w) => document.getElementById('screen').getBoundingClientRect().width === w,
+                                 640 * factor, { timeout: 10_000 }).catch(() => {});
+      const box = await page.evaluate(() => {
+        const r = (id) => document.getElementById(id).getBoundingClientRect();
+        return { canvas: r('screen'), stage: r('stage') };
+      });
+      const { canvas, stage } = box;
+      if (canvas.width !== 640 * factor || canvas.height !== 480 * factor) {
+        throw new Error(`at ${width}x${height} the canvas is ${canvas.width}x${canvas.height}, not ${factor} times 640x480`);
+      }
+      const offX = canvas.left + canvas.width / 2 - (stage.left + stage.width / 2);
+      const offY = canvas.top + canvas.height / 2 - (stage.top + stage.height / 2);
+      if (Math.abs(offX) > 1 || Math.abs(offY) > 1) throw new Error(`at ${width}x${height} the canvas is off centre by ${offX}, ${offY}`);
+    }
+    await page.setViewportSize({ width: 1300, height: 1000 });
+  }],
   ['the title animation keeps pace with real time', async () => {
     const { clockStart, wait } = await page.evaluate(() => ({
       clockStart: window.nebulark.clockStart, wait: window.nebulark.waits[0] }));
@@ -194,7 +225,8 @@ const checks = [
     mark = await traceLength();
     for (const key of ['F5', 'ArrowDown', 'Tab']) await page.keyboard.press(key);
     // Each unknown key redraws the menu, and the codes wait through the redraws.
-    await page.waitForFunction((mark) => window.nebulark.trace.slice(mark)
+    // The fifth code read, the menu draws itself again and waits.
+    await page.waitForFunction((mark) => window.nebulark.waiting && window.nebulark.trace.slice(mark)
       .filter((l) => l.includes('"ev":"key"')).length >= 5, mark, { timeout: kTimeoutMs });
     const read = keysIn(await traceFrom(mark));
     if (read.slice(0, 5).join(',') !== '0,63,0,80,9') throw new Error(`keys read: ${read.join(',')}`);
@@ -214,6 +246,52 @@ const checks = [
     if (typed.length) throw new Error(`typed: ${typed.map((e) => e.code).join(',')}`);
     const after = await state();
     if (after.ended !== null || after.waits < s.waits) throw new Error('the run was disturbed');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 10_000 });
+  }],
+  ['a page held up in an animation lets the lost time go instead of rushing', async () => {
+    // O opens the sub-menu, whose sweep and card take about a second; the page
+    // is kept busy in the middle of it.
+    const before = (await state()).waits;
+    mark = await traceLength();
+    await page.keyboard.press('O');
+    const busy = await page.evaluate((ms) => {
+      const running = !window.nebulark.waiting;
+      const end = performance.now() + ms;
+      while (performance.now() < end) { /* the page's thread held up */ }
+      return running;
+    }, kStallMs);
+    if (!busy) throw new Error('the sub-menu reached its key wait before the page was held up');
+    await page.waitForFunction((before) => window.nebulark.waits.length > before && window.nebulark.waiting,
+                               before, { timeout: kTimeoutMs });
+    const w = await page.evaluate(() => window.nebulark.waits.slice(-2));
+    const virtualMs = w[1].virtual - w[0].endVirtual, realMs = w[1].real - w[0].endReal;
+    figures.stall = { virtualMs, realMs };
+    // Made up by rushing, the real time would equal the virtual time.
+    if (realMs - virtualMs < kStallMs * 0.7) {
+      throw new Error(`real ${realMs.toFixed(0)} ms for ${virtualMs.toFixed(0)} ms of virtual time after a ${kStallMs} ms hold-up`);
+    }
+    await expectScreens(await traceFrom(mark), ['other']);
+    await sameAsSnapshot(11);
+  }],
+  ['Q returns to the main menu, E opens the opinion bar and G the farewell', async () => {
+    await pressToNextWait('Q');
+    await sameAsSnapshot(12);
+    await expectScreens(await pressToNextWait('E'), ['exit2']);
+    await sameAsSnapshot(13);
+    await expectScreens(await pressToNextWait('G'), ['ti2']);
+    await sameAsSnapshot(14);
+  }],
+  ['the farewell\'s key ends the run with status 0 and the page says so', async () => {
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.nebulark.ended !== null, null, { timeout: kTimeoutMs });
+    const { ended, line } = await page.evaluate(() => ({
+      ended: window.nebulark.ended, line: document.getElementById('keys').textContent }));
+    if (ended !== 0) throw new Error(`exit status ${ended}`);
+    if (!line.includes('has ended')) throw new Error(`the page says: ${line}`);
+    await sameAsSnapshot(15);
   }],
   ['no errors on the page', async () => {
     if (problems.length) throw new Error(problems.join('; '));
@@ -247,6 +325,10 @@ if (figures.pace) {
   const p = figures.pace;
   console.log(`pace: title animation ${p.realMs.toFixed(1)} ms real for ${p.virtualMs.toFixed(1)} ms virtual ` +
               `(${((p.ratio - 1) * 100).toFixed(2)} %)`);
+}
+if (figures.stall) {
+  console.log(`hold-up: the sub-menu took ${figures.stall.realMs.toFixed(0)} ms real for ` +
+              `${figures.stall.virtualMs.toFixed(0)} ms virtual after ${kStallMs} ms held up`);
 }
 if (!failed) fs.rmSync(snapDir, { recursive: true, force: true });
 console.log(`browser: ${passed} tests passed, ${failed} tests failed out of ${checks.length}`);

@@ -3,9 +3,10 @@
 // program, and what the page shows and tells about the run.
 //
 // window.nebulark describes the run for whoever watches the page (the browser
-// test): frames shown, when the first one came, when the clock started and each
-// key wait began (real and virtual milliseconds), whether the program waits for
-// a key now, its exit status once it ended, and with ?trace the trace lines.
+// test): frames shown, when the first one came, when the clock started and when
+// each key wait began and ended (real and virtual milliseconds), whether the
+// program waits for a key now, its exit status once it ended, and with ?trace
+// the trace lines.
 
 mergeInto(LibraryManager.library, {
   $Nebulark__deps: ['$safeSetTimeout', '$callUserCallback'],
@@ -163,6 +164,9 @@ mergeInto(LibraryManager.library, {
       state.waits.push({ real: real, virtual: value });
     } else if (event === 2) {
       state.waiting = false;
+      var wait = state.waits[state.waits.length - 1];
+      wait.endReal = real;
+      wait.endVirtual = value;
     } else if (event === 3) {
       state.waiting = false;
       state.ended = value;
