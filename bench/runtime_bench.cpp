@@ -81,6 +81,21 @@ BENCHMARK(BM_HeadlessSweep)->Unit(benchmark::kMillisecond)->UseRealTime();
 static void BM_HeadlessPulse(benchmark::State& state) { run_headless(state, "@20000:q", pulse); }
 BENCHMARK(BM_HeadlessPulse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The three topics the main menu opens itself, one after the other: the
+// solar system (two keys), the galaxy (four) and planet Earth (three).
+void main_topics() {
+    int gd = 0, gm = 0;
+    nk::initgraph(&gd, &gm, "");
+    nk::solar();
+    nk::gal();
+    nk::plearth();
+}
+
+static void BM_HeadlessMainTopics(benchmark::State& state) {
+    run_headless(state, "x x x x x x x x x", main_topics);
+}
+BENCHMARK(BM_HeadlessMainTopics)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The presentation itself, from its start to the first key the main menu waits for.
 static void BM_HeadlessPresentation(benchmark::State& state) { run_headless(state, "", nk::main); }
 BENCHMARK(BM_HeadlessPresentation)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,6 +10,8 @@ PACKAGES=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
   PACKAGES+=(xvfb xdotool imagemagick python3)
+  # The Debian package's check: shlibdeps, lintian and the desktop validators.
+  PACKAGES+=(dpkg-dev lintian desktop-file-utils appstream mandoc)
 fi
 # The browser build and its test in headless Chromium (./web.sh, ./test.sh).
 if [[ " $* " == *" --web "* ]]; then

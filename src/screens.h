@@ -27,6 +27,9 @@ void iother();        // sub-menu of cosmological theories
 // Topic pages (src/topics)
 void aste();          // asteroids page
 void mete();          // meteors page
+void solar();         // the solar system and the table of the planets
+void gal();           // galaxy pages and the Milky Way
+void plearth();       // planet Earth pages and its cut-away
 
 // Quiz (src/quiz)
 void quiz();

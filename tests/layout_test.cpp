@@ -8,6 +8,7 @@
 #include "screens.h"
 #include "support/harness.h"
 #include "support/layout.h"
+#include "support/texts.h"
 
 namespace {
 
@@ -25,6 +26,52 @@ TEST(Layout, MenusAndResidentPages) {
         const auto run = test::run_headless(keys, {}, start_at_menu);
         ASSERT_FALSE(run.of("text").empty());
         EXPECT_EQ(test::layout_faults(run.events), std::vector<std::string>{});
+    }
+}
+
+// The events of a screen up to its n-th key read.
+std::vector<test::Event> before_key(const std::vector<test::Event>& events, int n) {
+    std::vector<test::Event> out;
+    int keys = 0;
+    for (const auto& e : events) {
+        keys += e.ev() == "key";
+        if (keys == n) break;
+        out.push_back(e);
+    }
+    return out;
+}
+
+// The solar system has no frame; its table's rows span the screen and must
+// not run into each other. The galaxy and Earth pages keep to the page area;
+// their pictures after them, to the screen.
+TEST(Layout, MainMenuTopics) {
+    const auto solar = test::run_headless("T x", {}, start_at_menu);
+    const auto table = test::from_screen(solar, "solar");
+    EXPECT_EQ(test::off_screen_texts(table), std::vector<std::string>{});
+    std::vector<std::vector<double>> boxes;
+    for (const auto& e : table)
+        if (e.ev() == "text") boxes.push_back(e.array("box"));
+    ASSERT_EQ(boxes.size(), 12u);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const auto& a = boxes[i];
+            const auto& b = boxes[j];
+            const bool overlap = a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3];
+            EXPECT_FALSE(overlap) << "rows " << i << " and " << j;
+        }
+
+    struct Topic {
+        const char* keys;
+        const char* screen;
+        int pages;
+    };
+    for (const Topic& t : {Topic{"G x x x", "gal", 3}, Topic{"P x x", "plearth", 2}}) {
+        SCOPED_TRACE(t.screen);
+        const auto run = test::run_headless(t.keys, {}, start_at_menu);
+        ASSERT_EQ(run.status, 3);
+        const auto events = test::from_screen(run, t.screen);
+        EXPECT_EQ(test::layout_faults(before_key(events, t.pages)), std::vector<std::string>{});
+        EXPECT_EQ(test::off_screen_texts(events), std::vector<std::string>{});
     }
 }
 

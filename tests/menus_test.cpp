@@ -251,6 +251,9 @@ const MenuKey kMenuKeys[] = {
     {'s', 'S', "stars", 2},
     {'o', 'O', "other", 2},
     {'q', 'Q', "quiz", 1},
+    {'g', 'G', "gal", 2},
+    {'t', 'T', "solar", 2},
+    {'p', 'P', "plearth", 1},
 };
 
 // Events from the first key read up to the first event of `screen`.
@@ -307,7 +310,8 @@ TEST(MainMenu, TwoCodeKeysRedrawThenActAsTheirSecondCode) {
         const char* key;
         const char* same_as;
     };
-    for (const Case c : {Case{"Up", "H"}, Case{"End", "O"}, Case{"Del", "S"}, Case{"PgDn", "Q"}}) {
+    for (const Case c : {Case{"Up", "H"}, Case{"End", "O"}, Case{"Del", "S"}, Case{"PgDn", "Q"},
+                         Case{"Home", "G"}, Case{"Down", "P"}}) {
         SCOPED_TRACE(c.key);
         const auto two = at_menu(c.key);
         const auto two_picture = picture();

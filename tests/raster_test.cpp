@@ -4,6 +4,7 @@
 
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -125,7 +126,78 @@ TEST_F(Raster, PatternFillIsAlignedToTheScreen) {
         for (int y = 7 + 31; y <= 7 + 76; ++y)
             for (int x = 13 + 21; x <= 13 + 60; ++x)
                 ASSERT_EQ(px(x, y), whole[static_cast<std::size_t>(y * W + x)]) << x << "," << y;
+
+        // A part slice, painted pixel by pixel rather than in spans, shows the
+        // same tile inside its outline.
+        detail::reset_graphics();
+        setviewport(13, 7, 300, 200, 1);
+        setfillstyle(pattern, 14);
+        sector(100, 100, 20, 250, 60, 45);
+        for (auto [x, y] : {std::pair{100, 70}, {60, 95}, {115, 70}, {75, 108}, {125, 75}})
+            for (int dy = 0; dy < 8; ++dy)
+                for (int dx = 0; dx < 8; ++dx) {
+                    const int sx = 13 + x + dx, sy = 7 + y + dy;
+                    ASSERT_EQ(px(sx, sy), whole[static_cast<std::size_t>(sy * W + sx)]) << sx << "," << sy;
+                }
     }
+}
+
+// A slice's outline, the arc and both radii, closes it for a 4-connected fill
+// whatever its angles, also where a radius runs nearly level or upright, and
+// where neighbouring slices of other colours have drawn over it.
+TEST_F(Raster, SliceOutlineHoldsAFill) {
+    struct Slice {
+        int start, end, xr, yr;
+    };
+    const Slice slices[] = {
+        {90, 200, 100, 180}, {228, 360, 140, 80}, {360, 90, 141, 180}, {90, 194, 50, 130},
+        {240, 360, 103, 37}, {90, 198, 21, 50},   {230, 360, 32, 20},  {3, 177, 150, 9},
+        {80, 100, 200, 200}, {300, 320, 60, 190}, {170, 10, 90, 90},
+    };
+    for (const Slice& s : slices) {
+        SCOPED_TRACE(testing::Message() << s.start << ".." << s.end << " " << s.xr << "x" << s.yr);
+        detail::reset_graphics();
+        setfillstyle(1, 9);
+        floodfill(0, 0, 15);
+        setcolor(4);
+        sector(320, 240, s.start, s.end, s.xr, s.yr);
+        // A seed halfway out along the middle of the sweep.
+        int sweep = s.end - s.start;
+        if (sweep < 0) sweep += 360;
+        const double t = (s.start + sweep / 2.0) * 3.14159265358979 / 180;
+        const int seed_x = 320 + static_cast<int>(std::lround(s.xr * std::cos(t) / 2));
+        const int seed_y = 240 - static_cast<int>(std::lround(s.yr * std::sin(t) / 2));
+        ASSERT_EQ(px(seed_x, seed_y), 9);
+        setfillstyle(1, 5);
+        floodfill(seed_x, seed_y, 4);
+        EXPECT_EQ(px(seed_x, seed_y), 5);
+        // Nothing leaked out to the screen round the slice.
+        EXPECT_EQ(px(0, 0), 9);
+        EXPECT_EQ(px(639, 479), 9);
+        EXPECT_EQ(px(320, 239 - s.yr - 2), 9);
+        EXPECT_EQ(px(320, 241 + s.yr + 2), 9);
+    }
+
+    // Three red slices closing round a centre, three smaller ones drawn over
+    // them in red with blue outlines: a fill bounded by red runs along the
+    // blue outlines from one red slice into the next and no further.
+    detail::reset_graphics();
+    setfillstyle(1, 9);
+    floodfill(0, 0, 15);
+    setcolor(4);
+    for (const Slice& s : {slices[0], slices[1], slices[2]}) sector(320, 240, s.start, s.end, s.xr, s.yr);
+    setcolor(1);
+    setfillstyle(1, 4);
+    for (const Slice& s : {slices[3], slices[4], Slice{360, 90, 103, 130}})
+        sector(320, 240, s.start, s.end, s.xr, s.yr);
+    setfillstyle(1, 5);
+    floodfill(269, 280, 4);
+    EXPECT_EQ(px(269, 280), 5);
+    EXPECT_EQ(px(423, 241), 5);   // the blue arc's end, between two red slices
+    EXPECT_EQ(px(440, 200), 5);   // the next slice up, reached through it
+    EXPECT_EQ(px(240, 150), 5);   // and the slice on the left
+    EXPECT_EQ(px(300, 200), 4);   // the red slices inside
+    EXPECT_EQ(px(0, 0), 9);
 }
 
 TEST_F(Raster, PatternsAreTwelveDistinctTiles) {

@@ -428,6 +428,15 @@ std::vector<Fit> tight_fits() {
         {"news", 8, 1, 50, 50, " THE HUMANITY IS SAVED ONCE AGAIN...HIP HIP HURRAY..", kScreen},
         {"presents", 1, 2, 266, 450, "PRESENTS", kScreen},
         {"explosion", 5, 8, 100, 240, "EXPLOSION", kScreen},
+        {"planet table header", 2, 5, 12, 30,
+         "        MERCURY  VENUS  EARTH  MARS  JUPITER  SATURN  URANUS  NEPTUNE  PLUTO", {2, 11, 638, 44}},
+        {"Milky Way title", 2, 6, 249, 32, "MILKY WAY GALAXY", {12, 12, 628, 171}},  // above the bulge
+        {"Earth caption", 7, 1, 0, 10, "\t      3-D REPRESENTATION OF INTERNAL STRUCTURE OF EARTH",
+         {0, 0, 639, 39}},  // above the globe
+        {"Earth legend", 7, 1, 50, 455, "CRUST", {41, 448, 149, 479}},  // between the swatches
+        {"Earth legend", 7, 1, 200, 455, "MANTLE", {191, 448, 319, 479}},
+        {"Earth legend", 7, 1, 380, 455, "CORE", {361, 448, 449, 479}},
+        {"Earth legend", 7, 1, 490, 455, " SURFACE", {491, 448, 639, 479}},
     };
     // Every menu label, in both columns (14 characters at most).
     for (const char* label : {"COSMO THEORY", "THE SOLAR SYS", "PLANET EARTH  ", "OTHER RESIDENT", " DIV IVEZEVIV",

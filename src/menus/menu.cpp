@@ -36,13 +36,16 @@ constexpr MenuCard kCard = {
     .order = kOrder,
 };
 
-// The quiz opens without the second cue (planet Earth, P, will too). EXIT is
-// not in the table: it neither clears the screen nor comes back.
+// Planet Earth and the quiz open without the second cue. EXIT is not in the
+// table: it neither clears the screen nor comes back.
 constexpr MenuChoice kChoices[] = {
     {'C', iother},
     {'S', stars},
     {'O', other},
     {'Q', quiz, false},
+    {'G', gal},
+    {'T', solar},
+    {'P', plearth, false},
 };
 
 }  // namespace

@@ -58,6 +58,9 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 // Longest wait for an event while the program is blocked in getch: the clock
 // follows real time at each wake, and nothing else needs the wake.
 constexpr int kIdleWaitMs = 1000;
+
+const std::uint8_t* g_icon = nullptr;  // set_window_icon's picture
+int g_icon_size = 0;
 // When real time falls this far behind the virtual clock (a stalled machine,
 // a window being dragged), the backend lets the lag go instead of rushing the
 // program to catch up.
@@ -171,6 +174,7 @@ public:
 
 private:
     void open_window();
+    void set_icon();  // set_window_icon's picture, when there is one
     void close_window();
     void start_clock(Host& host);
     Clock::time_point deadline(double virtual_ms) const {
@@ -205,6 +209,9 @@ SdlBackend::SdlBackend(const RunOptions& options) : options_(options) {
     if (!options_.keys.empty()) feeder_.emplace(options_.keys, options_.dwell_ms);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The window's class (X11) and app id (Wayland) name the desktop entry.
+    setenv("SDL_VIDEO_X11_WMCLASS", kApplicationId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
     // Wayland cannot be reached without a runtime directory, and probing it
     // anyway prints a stray line of its own before our message.
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("XDG_RUNTIME_DIR")) {
@@ -285,8 +292,25 @@ void SdlBackend::open_window() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
     if (!texture_) throw std::runtime_error(sdl_error("cannot create the picture texture"));
     SDL_SetWindowMinimumSize(window_, kW / 2, kH / 2);
+    set_icon();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
+}
+
+void SdlBackend::set_icon() {
+    if (!g_icon) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, g_icon_size, g_icon_size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;  // the window simply has no icon
+    for (int y = 0; y < g_icon_size; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) + y * icon->pitch);
+        for (int x = 0; x < g_icon_size; ++x) {
+            const int c = g_icon[y * g_icon_size + x] & 15;
+            const detail::Rgb rgb = detail::kPalette[c];
+            row[x] = c == 0 ? 0 : 0xFF000000u | rgb.r << 16 | rgb.g << 8 | rgb.b;
+        }
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlBackend::close_window() {
@@ -486,6 +510,11 @@ void SdlBackend::save_screenshot() {
 }
 
 }  // namespace
+
+void set_window_icon(const std::uint8_t* colour_numbers, int size) {
+    g_icon = colour_numbers;
+    g_icon_size = size;
+}
 
 std::unique_ptr<Backend> make_sdl_backend(const RunOptions& options) {
     return std::make_unique<SdlBackend>(options);

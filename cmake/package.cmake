@@ -1,0 +1,88 @@
+# Installing the presentation as a desktop program, and its Debian package.
+#
+# `cmake --install` puts the program, its desktop entry, its icons, its
+# AppStream metainfo and its manual page under the prefix; `cpack -G DEB` in
+# the build folder makes the .deb. The icons are drawn at build time by the
+# platform itself (tools/icongen.cpp), and the same picture becomes the
+# window's icon.
+include(GNUInstallDirs)
+
+set(NEBULARK_APP_ID "org.nebulark.Nebulark")
+set(NEBULARK_SCREENSHOT_URL "https://nebulark.org/screenshots/main-menu.png" CACHE STRING
+    "Where the metainfo's screenshot is published (the build makes it as share/screenshots/main-menu.png)")
+set(share_dir "${CMAKE_BINARY_DIR}/share")
+set(icon_sizes 32 64 128 256)
+
+# ---- Icons and the window's icon ----------------------------------------------
+add_executable(nebulark_icongen tools/icongen.cpp)
+target_link_libraries(nebulark_icongen PRIVATE nebulark_platform)
+set(icon_pngs "")
+foreach(size IN LISTS icon_sizes)
+  list(APPEND icon_pngs "${share_dir}/icons/${size}.png")
+endforeach()
+add_custom_command(
+  OUTPUT ${icon_pngs} "${CMAKE_BINARY_DIR}/generated/window_icon.cpp"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${share_dir}/icons"
+  COMMAND nebulark_icongen "${share_dir}/icons" "${CMAKE_BINARY_DIR}/generated/window_icon.cpp"
+  DEPENDS nebulark_icongen
+  COMMENT "Drawing the icons"
+  VERBATIM)
+target_sources(nebulark PRIVATE "${CMAKE_BINARY_DIR}/generated/window_icon.cpp")
+
+# ---- Manual page, metainfo, screenshot ------------------------------------------
+configure_file(doc/nebulark.1 "${share_dir}/man/nebulark.1" @ONLY)
+add_custom_command(
+  OUTPUT "${share_dir}/man/nebulark.1.gz"
+  COMMAND gzip -9nf -k "${share_dir}/man/nebulark.1"
+  DEPENDS "${share_dir}/man/nebulark.1"
+  VERBATIM)
+set(SCREENSHOT_URL "${NEBULARK_SCREENSHOT_URL}")
+configure_file(data/${NEBULARK_APP_ID}.metainfo.xml.in "${share_dir}/${NEBULARK_APP_ID}.metainfo.xml" @ONLY)
+configure_file(data/changelog "${share_dir}/doc/changelog" COPYONLY)
+add_custom_command(
+  OUTPUT "${share_dir}/doc/changelog.gz"
+  COMMAND gzip -9nf -k "${share_dir}/doc/changelog"
+  DEPENDS "${share_dir}/doc/changelog"
+  VERBATIM)
+add_custom_command(
+  OUTPUT "${share_dir}/screenshots/main-menu.png"
+  COMMAND ${CMAKE_COMMAND} -DNEBULARK=$<TARGET_FILE:nebulark> -DOUT=${share_dir}/screenshots/main-menu.png
+          -DWORK=${CMAKE_BINARY_DIR}/screenshot-run -P ${PROJECT_SOURCE_DIR}/cmake/screenshot.cmake
+  DEPENDS nebulark "${PROJECT_SOURCE_DIR}/cmake/screenshot.cmake"
+  COMMENT "Taking the main menu's screenshot"
+  VERBATIM)
+add_custom_target(nebulark_share ALL DEPENDS ${icon_pngs} "${share_dir}/man/nebulark.1.gz"
+                  "${share_dir}/doc/changelog.gz" "${share_dir}/screenshots/main-menu.png")
+
+# ---- Install --------------------------------------------------------------------
+install(TARGETS nebulark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES data/${NEBULARK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size IN LISTS icon_sizes)
+  install(FILES "${share_dir}/icons/${size}.png"
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${NEBULARK_APP_ID}.png)
+endforeach()
+install(FILES "${share_dir}/${NEBULARK_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES "${share_dir}/man/nebulark.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES "${share_dir}/doc/changelog.gz" README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+
+# ---- The Debian package -----------------------------------------------------------
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME nebulark)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES TRUE)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive astronomy presentation for pupils")
+set(CPACK_PACKAGE_DESCRIPTION "The Nebulark is an interactive astronomy presentation for pupils aged 15 to
+18, shown at 640 by 480 in 16 colours and driven from the keyboard one key at
+a time: a title animation, menus, topic pages with drawn diagrams and small
+animations about the universe, the stars, the solar system, the galaxy and
+the Earth, a science fiction story film, a quiz and a farewell.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Nebulark developers <developers@nebulark.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://nebulark.org/")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+include(CPack)
