@@ -31,12 +31,19 @@ const kStallMs = 600;
 // ---- The headless runner's pictures of the same path ----------------------------
 // One snapshot before each key and one at the end: the title's wait (1), the
 // introduction (2), the main menu (3), the sub-menu (4), the asteroids page
-// (5), the sub-menu again (6), the main menu before each of F5, Down and Tab
+// (5), the sub-menu again (6), the main menu before each of F5, Left and Tab
 // (7 to 9) and before O (10), the sub-menu (11), the main menu (12), the
 // opinion bar (13), the farewell (14) and the screen as the run ended (15).
-const keys = 'Space Space O A Space Q F5 Down Tab O Q E G Space';
+const keys = 'Space Space O A Space Q F5 Left Tab O Q E G Space';
+// A tour of every screen from the title to the farewell, one key at each key
+// wait: snapshot n is the picture at the n-th wait.
+const tourKeys = ['Space Space', 'G Space Space Space Space', 'T Space Space', 'P Space Space Space',
+                  'O M Space A Space Q', 'C Q', 'S Q', 'Q Space A B A B A B A B A B Space', 'E G Space']
+  .join(' ').split(' ');
 const snapDir = fs.mkdtempSync(path.join(os.tmpdir(), 'nebulark-web-'));
-execFileSync(nativeBin, ['--headless', '--keys', keys, '--snap', snapDir], { stdio: 'inherit' });
+for (const [name, script] of [['path', keys], ['tour', tourKeys.join(' ')]]) {
+  execFileSync(nativeBin, ['--headless', '--keys', script, '--snap', path.join(snapDir, name)], { stdio: 'inherit' });
+}
 
 // ---- A static server for the page and the snapshots -----------------------------
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
@@ -61,12 +68,16 @@ await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const base = `http://127.0.0.1:${server.address().port}`;
 
 const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
-const page = await browser.newPage({ viewport: { width: 1300, height: 1000 } });
 const problems = [];
-page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
 const outside = [];
-page.on('request', (r) => { if (!r.url().startsWith(base)) outside.push(r.url()); });
+async function openPage() {
+  const p = await browser.newPage({ viewport: { width: 1300, height: 1000 } });
+  p.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  p.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  p.on('request', (r) => { if (!r.url().startsWith(base)) outside.push(r.url()); });
+  return p;
+}
+let page = await openPage();
 
 // ---- Helpers ------------------------------------------------------------------------
 const state = () => page.evaluate(() => ({
@@ -99,9 +110,9 @@ const traceLength = () => page.evaluate(() => window.nebulark.trace.length);
 const screensIn = (events) => events.filter((e) => e.ev === 'screen').map((e) => e.name);
 const keysIn = (events) => events.filter((e) => e.ev === 'key').map((e) => e.code);
 
-// The canvas against snapshot n of the headless run, pixel by pixel.
-async function sameAsSnapshot(n) {
-  const name = `/snap/${String(n).padStart(4, '0')}.png`;
+// The canvas against snapshot n of a headless run, pixel by pixel.
+async function sameAsSnapshot(n, run = 'path') {
+  const name = `/snap/${run}/${String(n).padStart(4, '0')}.png`;
   const result = await page.evaluate(async (url) => {
     const shown = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
     const blob = await (await fetch(url)).blob();
@@ -121,9 +132,10 @@ async function sameAsSnapshot(n) {
   }, name);
   if (result.width !== 640 || result.height !== 480) throw new Error(`snapshot ${name} is ${result.width}x${result.height}`);
   if (result.differ) {
-    await page.locator('#screen').screenshot({ path: path.join(snapDir, `browser-${n}.png`) });
+    const shot = path.join(snapDir, `browser-${run}-${n}.png`);
+    await page.locator('#screen').screenshot({ path: shot });
     throw new Error(`${result.differ} pixels differ from ${name}, the first at (${result.first.x}, ${result.first.y}); ` +
-                    `the canvas is in ${snapDir}/browser-${n}.png`);
+                    `the canvas is in ${shot}`);
   }
 }
 
@@ -223,13 +235,16 @@ const checks = [
       window.addEventListener('keydown', (e) => window.prevented.push([e.key, e.defaultPrevented]));
     });
     mark = await traceLength();
-    for (const key of ['F5', 'ArrowDown', 'Tab']) await page.keyboard.press(key);
+    for (const key of ['F5', 'ArrowLeft', 'Tab']) await page.keyboard.press(key);
     // Each unknown key redraws the menu, and the codes wait through the redraws.
     // The fifth code read, the menu draws itself again and waits.
     await page.waitForFunction((mark) => window.nebulark.waiting && window.nebulark.trace.slice(mark)
       .filter((l) => l.includes('"ev":"key"')).length >= 5, mark, { timeout: kTimeoutMs });
-    const read = keysIn(await traceFrom(mark));
-    if (read.slice(0, 5).join(',') !== '0,63,0,80,9') throw new Error(`keys read: ${read.join(',')}`);
+    const events = await traceFrom(mark);
+    const read = keysIn(events);
+    if (read.slice(0, 5).join(',') !== '0,63,0,75,9') throw new Error(`keys read: ${read.join(',')}`);
+    // Their scan codes (63 '?', 75 'K') are no menu letters: nothing opens.
+    if (screensIn(events).length) throw new Error(`the keys opened ${screensIn(events).join(', ')}`);
     const prevented = await page.evaluate(() => window.prevented);
     const kept = prevented.filter(([, p]) => !p).map(([k]) => k);
     if (prevented.length !== 3 || kept.length) throw new Error(`browser actions not suppressed: ${kept.join(', ')}`);
@@ -292,6 +307,24 @@ const checks = [
     if (ended !== 0) throw new Error(`exit status ${ended}`);
     if (!line.includes('has ended')) throw new Error(`the page says: ${line}`);
     await sameAsSnapshot(15);
+  }],
+  ['a tour of every screen shows the headless runner\'s picture at each key wait and ends with status 0', async () => {
+    await page.close();
+    page = await openPage();
+    await page.goto(`${base}/`);
+    for (const [i, key] of tourKeys.entries()) {
+      await page.waitForFunction((n) => window.nebulark && window.nebulark.waits.length >= n && window.nebulark.waiting,
+                                 i + 1, { timeout: kTimeoutMs })
+        .catch(() => { throw new Error(`key wait ${i + 1} (for ${key}) never came`); });
+      const s = await state();
+      if (s.waits !== i + 1) throw new Error(`at key wait ${s.waits}, expected ${i + 1} (for ${key})`);
+      await sameAsSnapshot(i + 1, 'tour');
+      await page.keyboard.press(key);
+    }
+    await page.waitForFunction(() => window.nebulark.ended !== null, null, { timeout: kTimeoutMs });
+    const { ended } = await state();
+    if (ended !== 0) throw new Error(`exit status ${ended}`);
+    await sameAsSnapshot(tourKeys.length + 1, 'tour');
   }],
   ['no errors on the page', async () => {
     if (problems.length) throw new Error(problems.join('; '));
