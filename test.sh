@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, the sanitizer build
-# and a short fuzzing run.
+# Sets up, builds and runs every test: the normal build, the sanitizer build,
+# a short fuzzing run, and the browser build with its test in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh --tests --web
-jobs=$(nproc)
+# As many jobs as cores, unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 

@@ -7,25 +7,24 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 serve=1
+if (($# > 1)); then
+  echo "web.sh: one option at most (usage: ./web.sh [--build-only])" >&2
+  exit 2
+fi
 case "${1:-}" in
   "") ;;
   --build-only) serve=0 ;;
   *)
-    echo "web.sh: unknown option '$1'" >&2
-    echo "usage: ./web.sh [--build-only]" >&2
+    echo "web.sh: unknown option '$1' (usage: ./web.sh [--build-only])" >&2
     exit 2
     ;;
 esac
-if (($# > 1)); then
-  echo "web.sh: one option at most" >&2
-  exit 2
-fi
 
 bash scripts/setup.sh --web
 # Debian's emscripten finds its JavaScript modules here.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-wasm -j "$(nproc)"
+cmake --build build-wasm -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 rm -rf build-web
 cmake --install build-wasm --prefix build-web >/dev/null
 ls -l build-web

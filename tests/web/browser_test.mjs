@@ -32,9 +32,10 @@ const kStallMs = 600;
 // One snapshot before each key and one at the end: the title's wait (1), the
 // introduction (2), the main menu (3), the sub-menu (4), the asteroids page
 // (5), the sub-menu again (6), the main menu before each of F5, Left and Tab
-// (7 to 9) and before O (10), the sub-menu (11), the main menu (12), the
-// opinion bar (13), the farewell (14) and the screen as the run ended (15).
-const keys = 'Space Space O A Space Q F5 Left Tab O Q E G Space';
+// (7 to 9) and before O (10), the sub-menu (11), the asteroids page (12), the
+// sub-menu (13), the main menu (14), the opinion bar (15), the farewell (16)
+// and the screen as the run ended (17).
+const keys = 'Space Space O A Space Q F5 Left Tab O A Space Q E G Space';
 // A tour of every screen from the title to the farewell, one key at each key
 // wait: snapshot n is the picture at the n-th wait.
 const tourKeys = ['Space Space', 'G Space Space Space Space', 'T Space Space', 'P Space Space Space',
@@ -267,11 +268,15 @@ const checks = [
     await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 10_000 });
   }],
   ['a page held up in an animation lets the lost time go instead of rushing', async () => {
-    // O opens the sub-menu, whose sweep and card take about a second; the page
-    // is kept busy in the middle of it.
+    // Space ends the asteroids page: the closing wipe and the sub-menu take
+    // about four seconds, and the page is kept busy early in them.
+    await pressToNextWait('O');
+    await sameAsSnapshot(11);
+    await pressToNextWait('A');
+    await sameAsSnapshot(12);
     const before = (await state()).waits;
     mark = await traceLength();
-    await page.keyboard.press('O');
+    await page.keyboard.press('Space');
     const busy = await page.evaluate((ms) => {
       const running = !window.nebulark.waiting;
       const end = performance.now() + ms;
@@ -288,16 +293,15 @@ const checks = [
     if (realMs - virtualMs < kStallMs * 0.7) {
       throw new Error(`real ${realMs.toFixed(0)} ms for ${virtualMs.toFixed(0)} ms of virtual time after a ${kStallMs} ms hold-up`);
     }
-    await expectScreens(await traceFrom(mark), ['other']);
-    await sameAsSnapshot(11);
+    await sameAsSnapshot(13);
   }],
   ['Q returns to the main menu, E opens the opinion bar and G the farewell', async () => {
     await pressToNextWait('Q');
-    await sameAsSnapshot(12);
-    await expectScreens(await pressToNextWait('E'), ['exit2']);
-    await sameAsSnapshot(13);
-    await expectScreens(await pressToNextWait('G'), ['ti2']);
     await sameAsSnapshot(14);
+    await expectScreens(await pressToNextWait('E'), ['exit2']);
+    await sameAsSnapshot(15);
+    await expectScreens(await pressToNextWait('G'), ['ti2']);
+    await sameAsSnapshot(16);
   }],
   ['the farewell\'s key ends the run with status 0 and the page says so', async () => {
     await page.keyboard.press('Space');
@@ -306,7 +310,7 @@ const checks = [
       ended: window.nebulark.ended, line: document.getElementById('keys').textContent }));
     if (ended !== 0) throw new Error(`exit status ${ended}`);
     if (!line.includes('has ended')) throw new Error(`the page says: ${line}`);
-    await sameAsSnapshot(15);
+    await sameAsSnapshot(17);
   }],
   ['a tour of every screen shows the headless runner\'s picture at each key wait and ends with status 0', async () => {
     await page.close();
@@ -360,7 +364,7 @@ if (figures.pace) {
               `(${((p.ratio - 1) * 100).toFixed(2)} %)`);
 }
 if (figures.stall) {
-  console.log(`hold-up: the sub-menu took ${figures.stall.realMs.toFixed(0)} ms real for ` +
+  console.log(`hold-up: the closing wipe and the sub-menu took ${figures.stall.realMs.toFixed(0)} ms real for ` +
               `${figures.stall.virtualMs.toFixed(0)} ms virtual after ${kStallMs} ms held up`);
 }
 if (!failed) fs.rmSync(snapDir, { recursive: true, force: true });
