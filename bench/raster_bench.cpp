@@ -87,6 +87,48 @@ void BM_Circles(benchmark::State& state) {
 }
 BENCHMARK(BM_Circles);
 
+// The quiz's backdrop: growing arcs of a large ellipse in both halves, thin
+// (Arg 1) and thick (Arg 3), one sweep of 181 steps per iteration.
+void BM_PartialArcs(benchmark::State& state) {
+    fresh_screen();
+    setlinestyle(0, 0, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (int k = 0; k <= 180; ++k) {
+            setcolor(k & 15);
+            ellipse(320, 240, 0, k, 300, 230);
+            ellipse(320, 240, 180, 180 + k, 300, 230);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PartialArcs)->Arg(1)->Arg(3);
+
+// Slices in a pattern round a full turn, as the pie charts and cut-aways draw them.
+void BM_PartialSlices(benchmark::State& state) {
+    fresh_screen();
+    for (auto _ : state) {
+        for (int a = 0; a < 360; a += 15) {
+            setfillstyle(1 + a / 15 % 11, a / 15 % 15 + 1);
+            sector(320, 240, a, a + 15, 200, 150);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PartialSlices);
+
+// Short thin lines in every direction, as stroked text and diagrams draw them.
+void BM_Hairlines(benchmark::State& state) {
+    fresh_screen();
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            const int x = 20 + (i * 37) % 600, y = 20 + (i * 53) % 440;
+            line(x, y, x + (i % 21) - 10, y + (i % 17) - 8);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Hairlines);
+
 void BM_FrameToArgb(benchmark::State& state) {
     fresh_screen();
     std::vector<std::uint32_t> out(detail::W * detail::H);

@@ -1,9 +1,11 @@
 // Headless runs: how much virtual time passes per second of real time.
-// The counter "virtual_per_real" is virtual seconds per real second (goal: 500
-// or more), at the default drawing rate.
+// The counter "virtual_per_real" is virtual seconds per real second; the goal
+// is 1000 or more for every screen at the default drawing rate.
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <string>
+#include <iterator>
 
 #include "internal.h"
 #include "platform.h"
@@ -96,6 +98,130 @@ static void BM_HeadlessMainTopics(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessMainTopics)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The comets (one key, then the two laps) and the constellations (seven keys,
+// the star map redrawn pass after pass while it waits for its key).
+void other_residents() {
+    int gd = 0, gm = 0;
+    nk::initgraph(&gd, &gm, "");
+    nk::comet();
+    nk::conste();
+}
+
+static void BM_HeadlessOtherResidents(benchmark::State& state) {
+    run_headless(state, "x x x x x x x x", other_residents);
+}
+BENCHMARK(BM_HeadlessOtherResidents)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every built screen on its own, headless, with keys enough to see it through:
+// virtual seconds per real second at the default drawing rate (Arg 1) and
+// with drawing instant (Arg 0, where only delays and kbhit steps pass time).
+struct ScreenRun {
+    const char* name;
+    void (*screen)();
+    const char* keys;
+};
+
+const ScreenRun kScreens[] = {
+    {"title", nk::ti1, "Space"},
+    {"intro", nk::intro, "Space"},
+    {"opening", [] { nk::open(); nk::kj(); }, ""},
+    {"other", nk::other, "M Space A Space Q"},
+    {"stars", nk::stars, "Q"},
+    {"theories", nk::iother, "Q"},
+    {"aste", nk::aste, "Space"},
+    {"mete", nk::mete, "Space"},
+    {"solar", nk::solar, "x x"},
+    {"galaxy", nk::gal, "x x x x"},
+    {"earth", nk::plearth, "x x x"},
+    {"comet", nk::comet, "x"},
+    {"constellations", nk::conste, "x x x x x x x"},
+    {"film", nk::thesup, "x"},
+    {"quiz", nk::quiz, "a a a a a a a a a a Space"},
+    {"farewell", [] { nk::exit2(); nk::ti2(); }, "Space Space"},
+};
+
+void BM_Screen(benchmark::State& state, const ScreenRun& s) {
+    run_headless(state, s.keys, s.screen, state.range(0) ? 2'000'000 : 0);
+}
+
+[[maybe_unused]] const bool kScreensRegistered = [] {
+    for (const ScreenRun& s : kScreens) {
+        benchmark::RegisterBenchmark((std::string("BM_Screen/") + s.name).c_str(), BM_Screen, s)
+            ->Arg(1)
+            ->Arg(0)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return true;
+}();
+
 // The presentation itself, from its start to the first key the main menu waits for.
 static void BM_HeadlessPresentation(benchmark::State& state) { run_headless(state, "", nk::main); }
 BENCHMARK(BM_HeadlessPresentation)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The story film whole, then scene by scene (the last up to the credits' key);
+// each should keep 1000 times real time or more.
+static void BM_HeadlessFilm(benchmark::State& state) { run_headless(state, "", nk::thesup); }
+BENCHMARK(BM_HeadlessFilm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_HeadlessFilmScene(benchmark::State& state, void (*scene)()) { run_headless(state, "", scene); }
+BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu1, nk::thesu1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu3, nk::thesu3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu2, nk::thesu2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu4, nk::thesu4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu5, nk::thesu5)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Every item of the theories and the stars sub-menus, through the sub-menus:
+// each theory page and the Big Bang up to its prompt, then the general
+// information, the birth, the death, the red giant, the white dwarf, the
+// neutron star with the supernova, and the black hole.
+static void theories_and_stars() {
+    int gd = 0, gm = 0;
+    nk::initgraph(&gd, &gm, "");
+    nk::iother();
+    nk::stars();
+}
+
+static void BM_HeadlessTheoriesAndStars(benchmark::State& state) {
+    run_headless(state, "B Space P p S s Q G a a a S a b D d R a W a N a x B b Q", theories_and_stars);
+}
+BENCHMARK(BM_HeadlessTheoriesAndStars)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The stages of a star alone: the birth, the red giant, the white dwarf, the
+// neutron star and the supernova, each page ended by a key.
+static void BM_HeadlessStarStages(benchmark::State& state) {
+    run_headless(state, "S a b x R a x W a x N a x Q", [] {
+        int gd = 0, gm = 0;
+        nk::initgraph(&gd, &gm, "");
+        nk::stars();
+    });
+}
+BENCHMARK(BM_HeadlessStarStages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each item alone, from its sub-menu's first key to the card drawn again.
+struct Item {
+    const char* name;
+    void (*menu)();
+    const char* keys;
+};
+const Item kItems[] = {
+    {"theory1", nk::iother, "B Space Q"}, {"theory2", nk::iother, "P p Q"},  {"theory3", nk::iother, "S s Q"},
+    {"gene", nk::stars, "G a a a Q"},     {"birth1", nk::stars, "S a b Q"},  {"death", nk::stars, "D d Q"},
+    {"redg", nk::stars, "R a Q"},         {"white", nk::stars, "W a Q"},     {"neutr", nk::stars, "N a x Q"},
+    {"black", nk::stars, "B b Q"},
+};
+
+static void BM_HeadlessItem(benchmark::State& state) {
+    const Item& item = kItems[state.range(0)];
+    state.SetLabel(item.name);
+    run_headless(state, item.keys, [&item] {
+        int gd = 0, gm = 0;
+        nk::initgraph(&gd, &gm, "");
+        item.menu();
+    });
+}
+BENCHMARK(BM_HeadlessItem)->DenseRange(0, std::size(kItems) - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The supernova alone: its shock waves and its discs have no delay and are
+// paced by their drawing.
+static void BM_HeadlessSupernova(benchmark::State& state) { run_headless(state, "", nk::supern); }
+BENCHMARK(BM_HeadlessSupernova)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,22 +1,30 @@
 // window_bench.cpp - the window backend measured in a real window: how well the
-// pace holds, what a program blocked in getch costs, and what one frame costs
-// with each renderer. Needs a display; tools/measure_window.sh runs these under
-// Xvfb. Without a display they are skipped.
+// pace holds (a wipe's rhythm, the whole story film), what a program blocked in
+// getch costs, what one frame costs with each renderer, and the frames of the
+// title animation shown the whole-frame way and the changed-areas way. Needs a
+// display; tools/measure_window.sh runs these under Xvfb. Without a display
+// they are skipped.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "internal.h"
 #include "platform.h"
+#include "present.h"
 #include "run.h"
+#include "screens.h"
+#include "sdl_surface.h"
 
 namespace {
 
@@ -90,6 +98,35 @@ void BM_WindowPacedDelays(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowPacedDelays)->Arg(0)->Arg(2'000'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The story film in the window at the default drawing rate, up to the
+// credits' key (typed at the start, it waits there): its real duration against
+// its virtual one.
+void BM_WindowFilm(benchmark::State& state) {
+    if (!have_display(state)) return;
+    for (auto _ : state) {
+        double real_s = 0, virtual_s = 0;
+        platform::RunOptions options;
+        options.scale = 2;
+        options.keys = platform::parse_key_script("@1:x", false);
+        auto backend = platform::make_sdl_backend(options);
+        platform::run(options, *backend, [&] {
+            nebulark::delay(100);  // the window is up and the clock in step
+            const auto start = Clock::now();
+            const double v0 = detail::now_ms();
+            nebulark::thesup();
+            real_s = seconds_between(start, Clock::now());
+            virtual_s = (detail::now_ms() - v0) / 1000;
+        });
+        state.SetIterationTime(real_s);
+        state.counters["real_s"] = real_s;
+        state.counters["virtual_s"] = virtual_s;
+        state.counters["error_percent"] = 100 * (real_s - virtual_s) / virtual_s;
+        std::printf("story film: real %.3f s, virtual %.3f s, error %+.3f%%\n", real_s, virtual_s,
+                    100 * (real_s - virtual_s) / virtual_s);
+    }
+}
+BENCHMARK(BM_WindowFilm)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 constexpr double kIdleSeconds = 2;
 
 // A program blocked in getch for two seconds; another thread ends the run with
@@ -154,7 +191,8 @@ BENCHMARK(BM_WindowKbhitLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 // The cost of showing one frame: the whole picture changes before every frame
 // at 60 frames per second; the processor time per frame covers the colour
 // conversion, the scaled copy and the present. Arg 0: the renderer the
-// backend picks by itself; 1: software forced; 2: accelerated forced.
+// backend picks by itself; 1: software (into the window surface) forced; 2:
+// accelerated forced.
 void BM_WindowFrame(benchmark::State& state) {
     if (!have_display(state)) return;
     static const char* const kChoice[] = {nullptr, "software", "accelerated"};
@@ -188,5 +226,191 @@ void BM_WindowFrame(benchmark::State& state) {
     unsetenv("NEBULARK_RENDERER");
 }
 BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Whole frames against changed areas ---------------------------------------------
+
+struct Shot {
+    std::vector<std::uint8_t> colours;
+    std::array<std::uint32_t, 16> palette;
+};
+
+// Keeps every frame the window would show (at most 60 per second of virtual
+// time, only when the picture changed) until the program first waits for a key.
+class FrameRecorder final : public platform::Backend {
+public:
+    std::vector<Shot> shots;
+
+    void advance(platform::Host& host) override {
+        if (host.now_ms() < next_frame_ms_) return;
+        next_frame_ms_ = (std::floor(host.now_ms() / kFrameMs) + 1) * kFrameMs;
+        if (!host.frame_dirty()) return;
+        const platform::Host::Frame frame = host.frame();
+        shots.push_back({{frame.colours, frame.colours + detail::W * detail::H}, frame.palette});
+    }
+    void wait_input(platform::Host& host, bool) override { host.finish(0); }
+    void end(platform::Host&, int) override {}
+
+private:
+    static constexpr double kFrameMs = 1000.0 / 60.0;
+    double next_frame_ms_ = 0;
+};
+
+// The frames of the title animation at the default drawing rate: letters
+// flying in, the subtitle written, the border trail running round.
+std::vector<Shot> title_frames() {
+    FrameRecorder recorder;
+    platform::RunOptions options;
+    platform::run(options, recorder, [] { nebulark::ti1(); });
+    return recorder.shots;
+}
+
+// The whole picture changing from one frame to the next.
+std::vector<Shot> whole_changes() {
+    std::vector<Shot> shots;
+    for (int i = 0; i < 120; ++i) {
+        shots.push_back({std::vector<std::uint8_t>(detail::W * detail::H, static_cast<std::uint8_t>(i % 2 ? 14 : 1)),
+                         detail::palette_argb()});
+    }
+    return shots;
+}
+
+// The window as it was shown before: every frame converted whole, copied into
+// SDL's software renderer, scaled by it and sent whole.
+class WholeFrameWindow {
+public:
+    explicit WholeFrameWindow(SDL_Window* window)
+        : renderer_(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)),
+          texture_(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, detail::W,
+                                     detail::H)) {}
+    ~WholeFrameWindow() {
+        SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
+    }
+    WholeFrameWindow(const WholeFrameWindow&) = delete;
+    WholeFrameWindow& operator=(const WholeFrameWindow&) = delete;
+
+    void show(const Shot& shot) {
+        for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = shot.palette[shot.colours[i] & 15];
+        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), detail::W * 4);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const platform::Rect place = platform::picture_rect(w, h);
+        const SDL_Rect dst{place.x, place.y, place.w, place.h};
+        if (dst.x > 0 || dst.y > 0) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+    }
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_;
+    std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(detail::W * detail::H);
+};
+
+// Processor time per frame, in milliseconds, of showing `shots` three times
+// over in a fresh 1280 x 960 window (scale 2) the one way or the other.
+double cpu_ms_per_frame(const std::vector<Shot>& shots, bool changed_areas) {
+    SDL_Window* window = SDL_CreateWindow("THE NEBULARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960,
+                                          SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    if (!window) return -1;
+    SDL_PumpEvents();
+    constexpr int kRounds = 3;
+    double cpu = 0;
+    if (changed_areas) {
+        platform::SurfacePicture picture(window);
+        const double start = cpu_seconds();
+        for (int round = 0; round < kRounds; ++round) {
+            for (const Shot& shot : shots) {
+                picture.show(shot.colours.data(), shot.palette, false);
+                SDL_PumpEvents();
+            }
+        }
+        cpu = cpu_seconds() - start;
+    } else {
+        WholeFrameWindow whole(window);
+        const double start = cpu_seconds();
+        for (int round = 0; round < kRounds; ++round) {
+            for (const Shot& shot : shots) {
+                whole.show(shot);
+                SDL_PumpEvents();
+            }
+        }
+        cpu = cpu_seconds() - start;
+    }
+    SDL_DestroyWindow(window);
+    return cpu * 1000 / (kRounds * static_cast<double>(shots.size()));
+}
+
+// The same frames shown both ways in one run, in turns: arg 0 the title
+// animation, 1 the whole picture changing every frame.
+void BM_WindowShowChangedAreas(benchmark::State& state) {
+    if (!have_display(state)) return;
+    const bool title = state.range(0) == 0;
+    const std::vector<Shot> shots = title ? title_frames() : whole_changes();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    for (auto _ : state) {
+        double whole = 0, changed = 0;
+        constexpr int kTurns = 3;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            whole += cpu_ms_per_frame(shots, false) / kTurns;
+            changed += cpu_ms_per_frame(shots, true) / kTurns;
+        }
+        state.SetIterationTime(changed / 1000);
+        state.counters["frames"] = static_cast<double>(shots.size());
+        state.counters["whole_frame_ms_cpu"] = whole;
+        state.counters["changed_areas_ms_cpu"] = changed;
+        state.counters["ratio"] = changed / whole;
+        std::printf("%s, %zu frames at scale 2: whole frames %.3f ms, changed areas %.3f ms of processor time "
+                    "per frame (%.1f%%)\n",
+                    title ? "title animation" : "whole picture changing", shots.size(), whole, changed,
+                    100 * changed / whole);
+    }
+    SDL_Quit();
+}
+BENCHMARK(BM_WindowShowChangedAreas)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The supernova at the default drawing rate, and its discs alone. Its shock
+// waves and its discs have no delay: in the window their pace is that of the
+// drawing-rate model. The shock waves take what is left of the whole once the
+// discs and the 5580 ms of delays (the blinking words, the flash) are taken off.
+void BM_WindowSupernova(benchmark::State& state) {
+    if (!have_display(state)) return;
+    constexpr double kDelaysS = 5.58;
+    for (auto _ : state) {
+        double whole_real = 0, whole_virtual = 0, discs_real = 0, discs_virtual = 0;
+        const auto timed = [](void (*screen)(), double& real_s, double& virtual_s) {
+            const auto start = Clock::now();
+            const double v0 = detail::now_ms();
+            screen();
+            real_s = seconds_between(start, Clock::now());
+            virtual_s = (detail::now_ms() - v0) / 1000;
+        };
+        run_in_window(
+            [&] {
+                nebulark::delay(100);  // the window is up and the clock in step
+                timed(nebulark::supern, whole_real, whole_virtual);
+                nebulark::setbkcolor(15);
+                timed(nebulark::sup2, discs_real, discs_virtual);
+            },
+            2'000'000);
+        const double shock_real = whole_real - discs_real - kDelaysS;
+        const double shock_virtual = whole_virtual - discs_virtual - kDelaysS;
+        state.SetIterationTime(whole_real);
+        state.counters["shock_real_s"] = shock_real;
+        state.counters["shock_virtual_s"] = shock_virtual;
+        state.counters["discs_real_s"] = discs_real;
+        std::printf("supernova: real %.3f s, virtual %.3f s; shock waves real %.3f s, virtual %.3f s; "
+                    "discs real %.3f s, virtual %.3f s\n",
+                    whole_real, whole_virtual, shock_real, shock_virtual, discs_real, discs_virtual);
+    }
+}
+BENCHMARK(BM_WindowSupernova)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,7 +21,7 @@ void start_at_menu() {
 TEST(Layout, MenusAndResidentPages) {
     // Each run ends waiting on a card or a page; together they draw every
     // card and page once.
-    for (const char* keys : {"", "O", "S", "C", "O A", "O M", "O Q"}) {
+    for (const char* keys : {"", "O", "S", "C", "O A", "O M", "O Q", "O T", "O C 1 2 3 4 5 6 7"}) {
         SCOPED_TRACE(keys);
         const auto run = test::run_headless(keys, {}, start_at_menu);
         ASSERT_FALSE(run.of("text").empty());

@@ -412,7 +412,8 @@ TEST(SubMenu, OtherResidentsOpensAsteroidsAndMeteors) {
         const char* page;
     };
     for (const Case c : {Case{"O A", "aste"}, Case{"O a", "aste"}, Case{"O M", "mete"},
-                         Case{"O m", "mete"}, Case{"O Right", "mete"}}) {
+                         Case{"O m", "mete"}, Case{"O Right", "mete"}, Case{"O C", "conste"},
+                         Case{"O c", "conste"}, Case{"O T", "comet"}, Case{"O t", "comet"}}) {
         SCOPED_TRACE(c.keys);
         const auto run = at_menu(c.keys);
         EXPECT_EQ(run.screens(), (std::vector<std::string>{"menu", "other", c.page}));

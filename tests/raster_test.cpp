@@ -2,6 +2,7 @@
 // conics, slices, the drawing state and the page frame built from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -585,6 +586,40 @@ TEST_F(Raster, ArcThroughZeroDegrees) {
         arc(300, 200, a, b, 37);
         arc(300, 200, b, a, 37);
         EXPECT_EQ(detail::fb().px, whole) << a << ".." << b;
+    }
+}
+
+// An arc is exactly the pixels of its whole outline whose parametric angle
+// lies in the sweep, the ends included: also the pixels that lie right on an
+// end (at 0, 45, 90 degrees of a circle) and those opposite an end.
+TEST_F(Raster, ArcKeepsThePixelsOfItsWholeOutlineWithinTheSweep) {
+    const std::pair<int, int> axes[] = {{37, 37}, {100, 40}, {5, 5}, {1, 1}, {0, 10}, {12, 0}};
+    const int starts[] = {0, 30, 45, 90, 135, 180, 225, 270, 315, 359};
+    const int extents[] = {0, 1, 45, 90, 135, 180, 181, 270, 359};
+    constexpr int cx = 320, cy = 240;
+    for (auto [a, b] : axes) {
+        detail::reset_graphics();
+        ellipse(cx, cy, 0, 360, a, b);
+        const auto whole = detail::fb().px;
+        for (int start : starts)
+            for (int extent : extents) {
+                SCOPED_TRACE(testing::Message() << a << "x" << b << " from " << start << " by " << extent);
+                detail::reset_graphics();
+                ellipse(cx, cy, start, start + extent, a, b);
+                for (int y = cy - b - 1; y <= cy + b + 1; ++y)
+                    for (int x = cx - a - 1; x <= cx + a + 1; ++x) {
+                        const int dx = x - cx, dy = y - cy;
+                        bool want = false;
+                        if (whole[static_cast<std::size_t>(y * W + x)]) {
+                            const double t = std::atan2(-static_cast<double>(dy) / std::max(b, 1),
+                                                        static_cast<double>(dx) / std::max(a, 1)) *
+                                             180.0 / 3.14159265358979323846;
+                            const double d = std::fmod(t - start + 720.0, 360.0);
+                            want = (dx == 0 && dy == 0) || d <= extent + 1e-9 || d >= 360 - 1e-9;
+                        }
+                        ASSERT_EQ(px(x, y) == 15, want) << x << "," << y;
+                    }
+            }
     }
 }
 

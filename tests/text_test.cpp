@@ -322,6 +322,11 @@ TEST_F(Text, EveryStrokedFontHasItsFace) {
     }
     EXPECT_EQ(detail::fonts::stroke_font(0), nullptr);
     EXPECT_EQ(detail::fonts::stroke_font(11), nullptr);
+    // Every size has a face too: a small size that names a face the build
+    // lacks would fall back to the bitmap font.
+    for (int font = 1; font <= 10; ++font)
+        for (int size = 1; size <= 10; ++size)
+            EXPECT_NE(detail::fonts::stroke_scale(font, size).face, nullptr) << "font " << font << " size " << size;
 }
 
 // ---- Clipping ---------------------------------------------------------------------------
@@ -426,8 +431,33 @@ std::vector<Fit> tight_fits() {
         {"page heading over panel rows", 3, 3, 226, 30, "WHITE DWARF STAR", {32, 30, 608, 69}},
         {"last title letter", 10, 6, 10, 200, "               K", kScreen},
         {"news", 8, 1, 50, 50, " THE HUMANITY IS SAVED ONCE AGAIN...HIP HIP HURRAY..", kScreen},
+        {"news", 8, 1, 8, 210, "AN U.F.O. WAS SPOTTED OFF THE COAST OF KANYAKUMARI", kScreen},
+        {"news", 8, 1, 5, 280, "THE STAR LINER BEGINS HER FIRST VOYAGE TO AUSTRALIA", kScreen},
+        {"film caption", 8, 1, 5, 0, "THE STAR LINER IS CRUSING THROUGH ", kScreen},
+        {"film caption below the craft's track", 8, 1, 50, 50, " THE E.T.TERMINATOR HAS STARTED ON IT'S MISSION",
+         {0, 41, 639, 479}},
+        {"film title, second word", 3, 5, 320, 220, "SUPERIOR  ", kScreen},
+        {"date card", 3, 5, 270, 220, "AUGUST,2047", kScreen},
+        {"message row", 7, 1, 60, 250, " soon they will be a part of intergalactic history..ha..ha..ha.......",
+         kMessageField},
         {"presents", 1, 2, 266, 450, "PRESENTS", kScreen},
         {"explosion", 5, 8, 100, 240, "EXPLOSION", kScreen},
+        {"big bang caption", 2, 5, 10, 5, "Universe was a compact point mass before big bang.After the explosion , ",
+         {0, 0, 639, 49}},
+        {"big bang caption", 2, 5, 10, 15, "Expansion of the universe and then the slowering of the expansion",
+         {0, 0, 639, 49}},
+        {"big bang prompt", 7, 3, 102, 245, "Press any key to continue", {50, 50, 590, 430}},
+        {"page heading over panel rows", 3, 3, 226, 30, "GENERAL   INFO  ", {32, 30, 608, 74}},
+        {"page heading over panel rows", 3, 3, 226, 30, "  BLACK HOLE", {32, 30, 608, 69}},
+        {"supernova", 5, 6, 170, 200, "SUPERNOVA ", kScreen},
+        {"birth caption at the foot", 7, 1, 10, 460, "  THE CONTRACTING MOLECULES OF HYDROGEN IN SPACE", kScreen},
+        {"birth caption at the foot", 7, 1, 10, 460, "   PROTOSTAR IS FORMED - CLOUD OF  HYDROGEN GAS ", kScreen},
+        {"animation prompt", 7, 1, 10, 455, "press any key to continue ...   ", kScreen},
+        {"birth caption at the left edge", 7, 1, 2, 20, "STAR IS BORN WITH INNER ILLUMINATED CORE OF HYDROGEN ",
+         kScreen},
+        {"red giant caption at the top", 7, 1, 10, 0, "CONTRACTING INNER HYDROGEN CORE & EXPANDING He CORE   ", kScreen},
+        {"white dwarf caption", 7, 1, 10, 20, "OUTER CORE IS LOST & INNER CORE IS ILLUMINATED WHITE   ", kScreen},
+        {"row beside the star panel", 0, 1, 35, 70, "Initially the stars contain a lot of hydrogen.", {32, 12, 404, 468}},
         {"planet table header", 2, 5, 12, 30,
          "        MERCURY  VENUS  EARTH  MARS  JUPITER  SATURN  URANUS  NEPTUNE  PLUTO", {2, 11, 638, 44}},
         {"Milky Way title", 2, 6, 249, 32, "MILKY WAY GALAXY", {12, 12, 628, 171}},  // above the bulge
@@ -437,6 +467,9 @@ std::vector<Fit> tight_fits() {
         {"Earth legend", 7, 1, 200, 455, "MANTLE", {191, 448, 319, 479}},
         {"Earth legend", 7, 1, 380, 455, "CORE", {361, 448, 449, 479}},
         {"Earth legend", 7, 1, 490, 455, " SURFACE", {491, 448, 639, 479}},
+        {"comet caption", 3, 3, 25, 20, "PATH FOLLOWED BY HALEYS COMET AROUND THE SUN", kScreen},
+        {"sun label", 0, 1, 250, 260, "SUN", {0, 258, 639, 479}},  // under the sun's circle
+        {"constellations heading over the sky panel", 3, 3, 226, 30, "CONSTELLATIONS", {32, 30, 608, 69}},
     };
     // Every menu label, in both columns (14 characters at most).
     for (const char* label : {"COSMO THEORY", "THE SOLAR SYS", "PLANET EARTH  ", "OTHER RESIDENT", " DIV IVEZEVIV",

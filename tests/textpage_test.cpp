@@ -8,6 +8,7 @@
 
 #include "internal.h"
 #include "screens.h"
+#include "support/ending.h"
 #include "support/harness.h"
 #include "support/texts.h"
 #include "topics/textpage.h"
@@ -133,18 +134,7 @@ TEST(ResidentPages, DefaultEndingLeavesABlackScreenAndItsState) {
             page();
         });
         ASSERT_EQ(run.status, 0);
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) ASSERT_EQ(test::pixel(x, y), 0) << x << ", " << y;
-        const auto& v = gs().view;
-        EXPECT_EQ((std::vector<int>{v.left, v.top, v.right, v.bottom}), (std::vector<int>{0, 0, 639, 479}));
-        EXPECT_EQ(gs().bkcolour, 0);
-        EXPECT_EQ(gs().colour, 0);
-        EXPECT_EQ(gs().fill_pattern, 1);
-        EXPECT_EQ(gs().fill_colour, 0);
-        EXPECT_EQ(gs().line_style, 0);
-        EXPECT_EQ(gs().thickness, 1);
-        EXPECT_EQ(gs().font, 0);
-        EXPECT_EQ(gs().size, 1);
+        test::expect_black_screen_and_state();
         EXPECT_EQ(gs().cur_x, 0);
         EXPECT_EQ(gs().cur_y, 0);
     }

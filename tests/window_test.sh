@@ -171,6 +171,12 @@ reference title
 reference intro --keys "x"
 reference menu --keys "x x"
 
+# The events of a trace without their times, which a window run keeps in step
+# with the real clock.
+untimed() { sed -E 's/^\{"t":[^,]*,/{/' "$1"; }
+"$BIN" --headless --keys "x x" --trace "$WORK/menu-trace.jsonl" >/dev/null 2>&1
+untimed "$WORK/menu-trace.jsonl" | grep -v '"ev":"exit"' >"$WORK/menu-events.txt"
+
 # ---- No display: one line, status 1 ---------------------------------------------
 DISPLAY=:65000 "$BIN" >"$WORK/nodisplay.out" 2>"$WORK/nodisplay.err"
 status=$?
@@ -193,6 +199,13 @@ await_picture "$W" "$WORK/intro-x2.png" "the introduction after a key"
 xdotool key x
 await_picture "$W" "$WORK/menu-x2.png" "the main menu after a second key"
 note "title, introduction and menu shown pixel for pixel at scale 2"
+
+# While the program waits for a key, the trace file already holds every event
+# up to that wait: the same events as a headless run to the same wait.
+untimed "$WORK/trace.jsonl" >"$WORK/menu-window-events.txt"
+cmp -s "$WORK/menu-window-events.txt" "$WORK/menu-events.txt" ||
+    fail "at the menu's key wait the trace file holds $(wc -l <"$WORK/menu-window-events.txt") events, not the $(wc -l <"$WORK/menu-events.txt") of a headless run to that wait"
+note "the trace file holds all $(wc -l <"$WORK/menu-events.txt") events up to the menu's key wait"
 
 # Alt+Enter there and back: the program sees no key of it, and the window shows
 # the menu again. (Without a window manager the window keeps its size.)
@@ -222,15 +235,49 @@ sent=$(now_ms)
 xdotool key ctrl+q
 await_clean_exit "$PID" "$sent" "Ctrl+Q in the menu's key wait"
 
+tail -n 1 "$WORK/trace.jsonl" | grep -q '"ev":"exit","code":0' || fail "after Ctrl+Q the trace does not end with the exit event"
 codes=$(grep -o '"ev":"key","code":[0-9]*' "$WORK/trace.jsonl" | grep -o '[0-9]*$' | tr '\n' ' ')
 [[ $codes == "120 120 " ]] || fail "the program read the keys [ $codes], not [ 120 120 ] (Alt+Enter, PrintScreen and Ctrl+Q are the window's)"
 typed=$(grep -c '"ev":"type"' "$WORK/trace.jsonl")
 ((typed == 2)) || fail "$typed keys entered the queue, not 2"
 
+# ---- Partial changes after resizes and full-screen switches ----------------------------
+# The title animation changes small areas frame after frame; the window is
+# resized and switched to full screen and back while it runs. Once it is over,
+# the window shows the finished title exactly, scaled to each size it is given.
+"$BIN" >/dev/null 2>"$WORK/resize.err" &
+PID=$!
+PIDS+=("$PID")
+W=$(window_of "$PID")
+xdotool windowfocus "$W"
+grab "$W" "$WORK/first.png"
+for _ in $(seq 100); do
+    sleep 0.05
+    grab "$W" "$WORK/now.png"
+    same_picture "$WORK/now.png" "$WORK/first.png" || break
+done
+xdotool windowsize "$W" 1500 1000
+sleep 0.3
+xdotool key alt+Return
+sleep 0.3
+xdotool key alt+Return
+sleep 0.3
+xdotool windowsize "$W" 1000 700
+for _ in $(seq 100); do [[ $(geometry "$W") == 1000x700 ]] && break; sleep 0.05; done
+convert "$WORK/title.png" -background black -gravity center -extent 1000x700 "$WORK/title-bars.png"
+grab "$W" "$WORK/now.png"
+same_picture "$WORK/now.png" "$WORK/title-bars.png" && fail "the title animation was over before the window was resized"
+await_picture "$W" "$WORK/title-bars.png" "the finished title at scale 1 in a 1000 x 700 window"
+xdotool windowsize "$W" 1280 960
+await_picture "$W" "$WORK/title-x2.png" "the title at scale 2 again after a resize" 10
+kill -TERM "$PID"
+wait "$PID" 2>/dev/null
+note "title animation drawn through resizes and Alt+Enter: the window shows the finished title exactly"
+
 # ---- Ending from inside the title animation's delays ---------------------------------
 run_and_end() {
     local what=$1 how=$2
-    "$BIN" >/dev/null 2>"$WORK/end.err" &
+    "$BIN" --trace "$WORK/end.jsonl" >/dev/null 2>"$WORK/end.err" &
     local pid=$!
     PIDS+=("$pid")
     local w
@@ -249,6 +296,7 @@ run_and_end() {
     esac
     sent=$(now_ms)
     await_clean_exit "$pid" "$sent" "$what"
+    tail -n 1 "$WORK/end.jsonl" | grep -q '"ev":"exit","code":0' || fail "$what: the trace does not end with the exit event"
 }
 run_and_end "window closed during the title animation" close
 run_and_end "SIGTERM during the title animation" TERM

@@ -8,7 +8,10 @@
 // offset from 'R'. The first pair is the glyph's left and right bearing; the
 // pair " R" lifts the pen. Long records may be wrapped over several lines, so
 // line ends are dropped before parsing. The ASCII faces list their glyphs in
-// code order from 32 on; files with fewer than 95 glyphs are skipped.
+// code order from 32 on; files with fewer than 95 glyphs are skipped. The
+// roman and script faces hold an up arrow at code 94, and several others a
+// caret so low and flat that it reads as a tilde, where text such as "10^14"
+// wants a caret: those glyphs are replaced (see replace_by_caret).
 //
 // Console fonts (PSF version 1 or 2, gzip-compressed or not) are read through
 // their Unicode table when they have one, so each ASCII code gets the glyph
@@ -18,6 +21,7 @@
 // message when an input cannot be read, so a broken font never builds silently.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -114,6 +118,52 @@ bool parse_hershey(const std::string& path, std::vector<Glyph>& glyphs) {
     return glyphs.size() == static_cast<std::size_t>(kGlyphCount);
 }
 
+// The caret that takes the place of an up arrow at code 94, or of a flat
+// caret that lies so low that it reads as a tilde: an inverted V from the
+// middle of the capitals to their top, within the glyph's advance. A face
+// drawn with two or three strokes side by side gets as many carets, one font
+// unit apart, so that it keeps the weight of its other glyphs. Faces not
+// listed keep their own glyph (futural's caret stands where it should).
+int caret_strokes(const std::string& face) {
+    struct Weight {
+        const char* face;
+        int strokes;
+    };
+    static const Weight weights[] = {
+        {"rowmans", 1}, {"scripts", 1}, {"rowmand", 2}, {"scriptc", 2}, {"futuram", 2},
+        {"timesr", 2},  {"timesi", 2},  {"gothiceng", 2}, {"rowmant", 3}, {"timesrb", 3},
+    };
+    for (const Weight& w : weights) {
+        if (face == w.face) return w.strokes;
+    }
+    return 0;
+}
+
+// An up arrow's shaft runs down to the baseline (font unit 9); a flat caret
+// that reads as a tilde keeps below the upper half of the capitals (unit -6).
+bool wants_caret(const Glyph& g) {
+    int top = 127, bottom = -127;
+    for (std::size_t i = 0; i + 1 < g.points.size(); i += 2) {
+        if (g.points[i] == kPenUp) continue;
+        top = std::min(top, g.points[i + 1]);
+        bottom = std::max(bottom, g.points[i + 1]);
+    }
+    return bottom >= 9 || top > -6;
+}
+
+void replace_by_caret(const std::string& path, const std::string& face, std::vector<Glyph>& glyphs) {
+    const int strokes = caret_strokes(face);
+    Glyph& g = glyphs['^' - kFirstCode];
+    if (strokes == 0 || !wants_caret(g)) return;
+    if (g.left > -6 || g.right < 6) fail(path + ": code 94 is too narrow for a caret");
+    g.points.clear();
+    for (int k = 0; k < strokes; ++k) {
+        if (k > 0) g.points.insert(g.points.end(), {kPenUp, kPenUp});
+        const int apex = -12 + k;  // the second and third strokes lie under the first
+        g.points.insert(g.points.end(), {-5, -4, 0, apex, 5, -4});
+    }
+}
+
 std::string identifier(const std::string& name) {
     std::string id;
     for (char c : name) id += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
@@ -133,6 +183,7 @@ void hershey(const std::string& out_path, const std::vector<std::string>& inputs
             continue;
         }
         const std::string name = stem_of(path), id = identifier(name);
+        replace_by_caret(path, name, glyphs);
         out << "// " << name << "\nconstexpr std::int8_t kPoints_" << id << "[] = {";
         std::size_t total = 0;
         for (const Glyph& g : glyphs) {

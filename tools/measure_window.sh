@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Measures the window backend in a real window: the pace of delay(5) x 636
-# against its virtual duration, the processor time of a program blocked in
-# getch, and the cost of one frame with each renderer. Uses the display in
-# DISPLAY when there is one, else starts its own Xvfb.
+# against its virtual duration, the story film's real against its virtual
+# duration (about two minutes), the processor time of a program blocked in
+# getch, the cost of one frame with each renderer, and the frames of the title
+# animation shown whole against only their changed areas. Uses the display in
+# DISPLAY when there is one, else starts its own Xvfb. FILTER picks some of
+# them by a regular expression of benchmark names.
 #
 #   bash tools/measure_window.sh [BUILD_DIR]      (default: build)
+#   FILTER=BM_WindowFilm bash tools/measure_window.sh
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -22,4 +26,4 @@ if [[ -z ${DISPLAY:-} ]]; then
     echo "measuring under Xvfb on $DISPLAY (1920x1080)"
 fi
 
-"$BENCH" --benchmark_filter='BM_Window'
+"$BENCH" --benchmark_filter="${FILTER:-BM_Window}"

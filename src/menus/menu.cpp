@@ -42,6 +42,7 @@ constexpr MenuChoice kChoices[] = {
     {'C', iother},
     {'S', stars},
     {'O', other},
+    {'H', thesup},
     {'Q', quiz, false},
     {'G', gal},
     {'T', solar},

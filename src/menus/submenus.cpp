@@ -81,8 +81,9 @@ constexpr MenuCard kTheoryCard = {
     .order = kOneColumnOrder,
 };
 
-// Asteroids and meteors are the two residents with screens so far.
 constexpr MenuChoice kOtherChoices[] = {
+    {'C', conste},
+    {'T', comet},
     {'M', mete},
     {'A', aste},
     {'Q', nullptr},
@@ -90,10 +91,20 @@ constexpr MenuChoice kOtherChoices[] = {
 
 // QUIT here clears without the second cue.
 constexpr MenuChoice kStarsChoices[] = {
+    {'G', gene},
+    {'S', birth1},
+    {'D', death},
+    {'R', redg},
+    {'W', white},
+    {'N', neutr, false},  // no second cue either
+    {'B', black},
     {'Q', nullptr, false},
 };
 
 constexpr MenuChoice kTheoryChoices[] = {
+    {'B', theory1},
+    {'P', theory2},
+    {'S', theory3},
     {'Q', nullptr},
 };
 

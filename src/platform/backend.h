@@ -6,6 +6,7 @@
 // scripted keys are typed). Backends never draw.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,14 @@ public:
     }
     virtual bool frame_dirty() const = 0;          // the picture changed since the last present
     virtual void frame_argb(std::uint32_t* out) = 0;  // 640*480 displayed pixels; clears the dirty mark
+    // The picture as it stands: 640*480 colour numbers row by row, valid until
+    // the program draws again, and the displayed colour of each number
+    // (0xFFRRGGBB, the background colour in place of 0). Clears the dirty mark.
+    struct Frame {
+        const std::uint8_t* colours;
+        std::array<std::uint32_t, 16> palette;
+    };
+    virtual Frame frame() = 0;
     virtual void snapshot() = 0;                   // write the next --snap PNG, if snapshots are on
     [[noreturn]] virtual void finish(int status) = 0;  // end the run now with this exit status
 };

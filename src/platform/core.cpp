@@ -82,13 +82,18 @@ Rgb displayed(int colour_number) {
                               : kPalette[static_cast<std::size_t>(colour_number)];
 }
 
-void to_argb(std::uint32_t* out) {
+std::array<std::uint32_t, 16> palette_argb() {
     std::array<std::uint32_t, 16> lut{};
     for (int i = 0; i < 16; ++i) {
         const Rgb c = displayed(i);
         lut[static_cast<std::size_t>(i)] = 0xFF000000u | (std::uint32_t{c.r} << 16) |
                                            (std::uint32_t{c.g} << 8) | c.b;
     }
+    return lut;
+}
+
+void to_argb(std::uint32_t* out) {
+    const std::array<std::uint32_t, 16> lut = palette_argb();
     for (std::size_t i = 0; i < g_fb.px.size(); ++i) out[i] = lut[g_fb.px[i] & 15];
 }
 

@@ -2,8 +2,8 @@
 //
 // The glyph data is generated at build time (tools/fontgen.cpp) from the
 // Hershey fonts and from two console fonts; the choice of face and scale for
-// each stroked font number lives in text.cpp. Every table covers the printable
-// ASCII codes 32 to 126 only.
+// each stroked font number and size lives in text.cpp. Every table covers the
+// printable ASCII codes 32 to 126 only.
 #pragma once
 
 #include <cstddef>
@@ -47,6 +47,19 @@ struct StrokeFont {
     double sx, sy;
 };
 const StrokeFont* stroke_font(int font);  // nullptr outside 1..10
+
+// What draws stroked font `font` (1..10) at text size `size` (1..10): the
+// face, whose strokes and advances are used, its pixels per font unit, and
+// the slant: a point h font units above the middle of the capitals moves
+// h * slant font units to the right (and one below it to the left), so that a
+// leaning glyph keeps to its cell. face is nullptr outside those ranges or
+// when the build lacks the face.
+struct StrokeScale {
+    const StrokeFace* face;
+    double sx, sy;
+    double slant;
+};
+StrokeScale stroke_scale(int font, int size);
 
 // The text cell of the stroked fonts in font units: top-left corner of the
 // text at (x, y) puts font unit kCellTop at y. The space above the capitals

@@ -63,6 +63,8 @@ inline constexpr std::array<Rgb, 16> kPalette = {{
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
 Rgb displayed(int colour_number);  // honours the background colour
+// What each colour number shows as now, as 32-bit pixels 0xFFRRGGBB.
+std::array<std::uint32_t, 16> palette_argb();
 // The frame as 32-bit pixels 0xFFRRGGBB, 640 * 480 of them.
 void to_argb(std::uint32_t* out);
 

@@ -77,6 +77,12 @@ public:
     i64 sy(i64 y) const { return clip_.oy + y; }
     void set_colour(int c) { colour_ = static_cast<std::uint8_t>(c); }
 
+    // A pixel by its offset in the framebuffer, already known to be inside the clip.
+    void dot(i64 at) {
+        px_[at] = colour_;
+        ++written_;
+    }
+
     void pixel(i64 x, i64 y) {
         if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
         px_[y * W + x] = colour_;
@@ -102,6 +108,26 @@ public:
         written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
     }
 
+    // Columns x0..x1 (a line's width, already cut to the clip rectangle) of
+    // rows y0..y1: a vertical stroke written a row at a time.
+    void column(i64 x0, i64 x1, i64 y0, i64 y1) {
+        y0 = std::max(y0, clip_.y0);
+        y1 = std::min(y1, clip_.y1);
+        if (x0 > x1 || y0 > y1) return;
+        const auto n = static_cast<std::size_t>(x1 - x0 + 1);
+        std::uint8_t* at = px_ + (y0 * W + x0);
+        const std::uint8_t c = colour_;
+        for (i64 y = y0; y <= y1; ++y, at += W) {
+            switch (n) {
+                case 3: at[2] = c; [[fallthrough]];
+                case 2: at[1] = c; [[fallthrough]];
+                case 1: at[0] = c; break;
+                default: std::memset(at, c, n);
+            }
+        }
+        written_ += n * static_cast<std::uint64_t>(y1 - y0 + 1);
+    }
+
     // A span in the fill pattern: 1-bits in `colour`, 0-bits in colour 0.
     void pattern_span(i64 x0, i64 x1, i64 y, const std::uint8_t* pattern, std::uint8_t colour) {
         if (y < clip_.y0 || y > clip_.y1) return;
@@ -118,6 +144,25 @@ public:
         const bool on = (pattern[y & 7] >> (7 - (x & 7))) & 1;
         px_[y * W + x] = on ? colour : 0;
         ++written_;
+    }
+
+    // One pixel a step along a solid line of width 1: `at` is the first
+    // pixel's offset, `main` and `across` the offsets of a step along the line
+    // and of a step across it, and the cross coordinate (which the clip
+    // rectangle bounds to clo..chi) moves by `dir` at each step that `moves`.
+    template <typename Moves>
+    void trail(i64 steps, i64 at, i64 main, i64 across, i64 cross, i64 dir, i64 clo, i64 chi, Moves moves) {
+        std::uint64_t n = 0;
+        for (i64 i = 0; i < steps; ++i, at += main) {
+            if (moves()) {
+                at += across;
+                cross += dir;
+            }
+            if (cross < clo || cross > chi) continue;
+            px_[at] = colour_;
+            ++n;
+        }
+        written_ += n;
     }
 
     static void fill_row(int y, int x0, int x1, const std::uint8_t* pattern, std::uint8_t colour) {
@@ -182,7 +227,7 @@ void stroke(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, i
         if (xmajor) {
             for (i64 y = a; y <= b; ++y) p.span(m_lo, m_hi, y);
         } else {
-            for (i64 y = m_lo; y <= m_hi; ++y) p.short_span(a, b, y);
+            p.column(a, b, m_lo, m_hi);
         }
         return;
     }
@@ -191,6 +236,29 @@ void stroke(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, i
     const i64 den = 2 * std::max<i64>(n, 1);
     const i128 num0 = i128{2} * ilo * adc + n;
     i64 q = static_cast<i64>(num0 / den), rem = static_cast<i64>(num0 % den);
+    if (pattern == 0xFFFF && first == 0 && count == 1) {
+        // The common solid hairline (text strokes among them): offsets carried
+        // from step to step. The first step's carry is taken before the loop,
+        // so the loop's moves match those of the general loop below.
+        if (rem >= den) {
+            rem -= den;
+            ++q;
+        }
+        const i64 m = m1 + sm * ilo, cross = c1 + sc * q;
+        const i64 at = xmajor ? cross * W + m : m * W + cross;
+        const i64 main = xmajor ? sm : sm * W, across = xmajor ? sc * W : sc;
+        i64 r = rem;
+        const i64 step = 2 * adc;
+        // Pixel ilo first, then the rest with their carries.
+        if (cross >= clo && cross <= chi) p.dot(at);
+        p.trail(ihi - ilo, at + main, main, across, cross, sc, clo, chi, [&] {
+            r += step;
+            if (r < den) return false;
+            r -= den;
+            return true;
+        });
+        return;
+    }
     for (i64 i = ilo; i <= ihi; ++i, rem += 2 * adc) {
         if (rem >= den) {
             rem -= den;
@@ -234,8 +302,8 @@ class RowWidths {
 public:
     RowWidths(i64 a, i64 b, i64 dy)
         : a_(a), b_(b), ka_(static_cast<double>(a) + 0.5),
-          kb_(1.0 / ((static_cast<double>(b) + 0.5) * (static_cast<double>(b) + 0.5))), dy_(dy),
-          above(width(dy - 1)), here(width(dy)), below(width(dy + 1)) {}
+          kb_(1.0 / ((static_cast<double>(b) + 0.5) * (static_cast<double>(b) + 0.5))),
+          circle_(circle_widths()), dy_(dy), above(width(dy - 1)), here(width(dy)), below(width(dy + 1)) {}
 
     void next() {
         ++dy_;
@@ -251,12 +319,33 @@ public:
 private:
     i64 width(i64 dy) const {
         if (a_ < 0 || b_ < 0 || dy < -b_ || dy > b_) return -1;
+        if (circle_) return (*circle_)[static_cast<std::size_t>(dy < 0 ? -dy : dy)];
+        return exact_width(dy);
+    }
+
+    i64 exact_width(i64 dy) const {
         const double t = static_cast<double>(dy);
         return static_cast<i64>(ka_ * std::sqrt(std::max(0.0, 1.0 - t * t * kb_)));
     }
 
+    // The half-widths of a circle of radius r, rows 0 to r, worked out the
+    // first time that radius is drawn: animations draw the same few hundred
+    // radii thousands of times, and the square root is most of a circle's cost.
+    const std::vector<std::int32_t>* circle_widths() const {
+        constexpr i64 kMaxCached = 2048;
+        if (a_ != b_ || a_ < 0 || a_ > kMaxCached) return nullptr;
+        static std::vector<std::vector<std::int32_t>> cache(kMaxCached + 1);
+        auto& widths = cache[static_cast<std::size_t>(a_)];
+        if (widths.empty()) {
+            widths.resize(static_cast<std::size_t>(a_) + 1);
+            for (i64 dy = 0; dy <= a_; ++dy) widths[static_cast<std::size_t>(dy)] = static_cast<std::int32_t>(exact_width(dy));
+        }
+        return &widths;
+    }
+
     i64 a_, b_;
     double ka_, kb_;
+    const std::vector<std::int32_t>* circle_;  // nullptr: an ellipse, or a circle too large to keep
     i64 dy_;
 
 public:
@@ -266,10 +355,23 @@ public:
 // Which parametric angles a curve covers: the point at angle t of the ellipse
 // is (a cos t, -b sin t) from its centre. An end below the start runs on
 // through 0 degrees; a sweep of 360 degrees or more is the whole ellipse.
+//
+// A pixel's angle is that of (dx / a, -dy / b). `holds` measures it with atan2
+// and allows the ends a billionth of a degree; it decides. `side` answers the
+// same question without a transcendental call, from the signs of the cross
+// products of the pixel with the two end rays, and leaves undecided the few
+// pixels whose angle lies within a millionth of a radian of either end, far
+// wider than the tolerance of `holds` and the rounding of either test. So a
+// curve asks `holds` only about its ends and draws exactly the pixels it would
+// draw asking `holds` everywhere.
 struct Sweep {
     bool full = true;
     double start = 0;  // degrees, 0..360
     double extent = 360;
+    // The end rays as unit vectors in the (dx / a, -dy / b) plane, and whether
+    // the sweep is more than a half turn (then its complement is the convex wedge).
+    double start_u = 1, start_v = 0, end_u = 1, end_v = 0;
+    bool reflex = false;
 
     static Sweep of(int start, int end) {
         Sweep s;
@@ -279,6 +381,12 @@ struct Sweep {
         s.full = false;
         s.start = static_cast<double>(((i64{start} % 360) + 360) % 360);
         s.extent = static_cast<double>(extent);
+        const double to_rad = std::numbers::pi / 180.0;
+        s.start_u = std::cos(s.start * to_rad);
+        s.start_v = std::sin(s.start * to_rad);
+        s.end_u = std::cos((s.start + s.extent) * to_rad);
+        s.end_v = std::sin((s.start + s.extent) * to_rad);
+        s.reflex = s.extent > 180;
         return s;
     }
 
@@ -292,6 +400,75 @@ struct Sweep {
         while (d >= 360) d -= 360;
         constexpr double eps = 1e-9;
         return d <= extent + eps || d >= 360 - eps;
+    }
+
+    // 1 inside, 0 outside, -1 too close to an end ray to tell this way. (u, v)
+    // is the pixel in the plane of the end rays, not at the centre.
+    int side(double u, double v) const {
+        const double margin = (std::abs(u) + std::abs(v)) * 1e-6;
+        // The convex wedge from ray A anticlockwise to ray B holds P when P is
+        // anticlockwise of A and clockwise of B.
+        const double ax = reflex ? end_u : start_u, ay = reflex ? end_v : start_v;
+        const double bx = reflex ? start_u : end_u, by = reflex ? start_v : end_v;
+        const double after_a = ax * v - ay * u;
+        const double before_b = u * by - v * bx;
+        int in_wedge;
+        if (after_a > margin && before_b > margin) {
+            in_wedge = 1;
+        } else if (after_a < -margin || before_b < -margin) {
+            in_wedge = 0;
+        } else {
+            return -1;
+        }
+        return reflex ? 1 - in_wedge : in_wedge;
+    }
+
+    // The same answer for a whole run of a row at once, from its two ends
+    // (u0 < u1, neither at the centre): 1 or 0 when `side` gives that answer at
+    // every pixel between them, -1 when the run must be looked at pixel by
+    // pixel. Along a row each cross product is linear and the margin convex, so
+    // an end test with twice the margin holds for everything in between.
+    int run_side(double u0, double u1, double v) const {
+        const double ax = reflex ? end_u : start_u, ay = reflex ? end_v : start_v;
+        const double bx = reflex ? start_u : end_u, by = reflex ? start_v : end_v;
+        const double m0 = (std::abs(u0) + std::abs(v)) * 2e-6, m1 = (std::abs(u1) + std::abs(v)) * 2e-6;
+        const double a0 = ax * v - ay * u0, a1 = ax * v - ay * u1;
+        const double b0 = u0 * by - v * bx, b1 = u1 * by - v * bx;
+        int in_wedge;
+        if (a0 > m0 && a1 > m1 && b0 > m0 && b1 > m1) {
+            in_wedge = 1;
+        } else if ((a0 < -m0 && a1 < -m1) || (b0 < -m0 && b1 < -m1)) {
+            in_wedge = 0;
+        } else {
+            return -1;
+        }
+        return reflex ? 1 - in_wedge : in_wedge;
+    }
+
+    // The rows, counted from the centre, that can hold a pixel of a sweep of
+    // at most a half turn drawn within `reach` semi-axes of the centre; the
+    // rows of a larger sweep are all rows.
+    void rows(double reach, double eb, i64& dy_lo, i64& dy_hi) const {
+        if (full || reflex) return;
+        // The wedge widened a little past both ends, beyond any pixel the end
+        // tests could take in.
+        const double lo = start - 1e-3, hi = start + extent + 1e-3;
+        double vmin = 0, vmax = 0;
+        for (double t : {lo, hi}) {
+            const double v = std::sin(t * (std::numbers::pi / 180.0));
+            vmin = std::min(vmin, v);
+            vmax = std::max(vmax, v);
+        }
+        // The top (90 degrees) and the bottom (270) of the turn, once round and twice.
+        for (double top : {90.0, 450.0}) {
+            if (lo <= top && top <= hi) vmax = 1;
+        }
+        for (double bottom : {270.0, 630.0}) {
+            if (lo <= bottom && bottom <= hi) vmin = -1;
+        }
+        // v runs upwards, dy downwards.
+        dy_lo = std::max(dy_lo, static_cast<i64>(std::floor(-vmax * reach * eb)) - 1);
+        dy_hi = std::min(dy_hi, static_cast<i64>(std::ceil(-vmin * reach * eb)) + 1);
     }
 };
 
@@ -315,12 +492,35 @@ struct RowWriter {
         x1 = std::min(x1, c.x1);
         if (x0 > x1) return;
         if (sweep.full) {
-            if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.span(x0, x1, y);
+            // Most rows of an outline are a pixel or two each side: too short for memset.
+            if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour);
+            else if (x1 - x0 < 8) p.short_span(x0, x1, y);
+            else p.span(x0, x1, y);
             return;
+        }
+        const double inv_a = 1.0 / static_cast<double>(std::max<i64>(a, 1));
+        const double v = -static_cast<double>(dy) / static_cast<double>(std::max<i64>(b, 1));
+        const bool at_centre = dy == 0 && (x0 == cx || x1 == cx);
+        if (!at_centre) {
+            const int all = sweep.run_side(static_cast<double>(x0 - cx) * inv_a, static_cast<double>(x1 - cx) * inv_a, v);
+            if (all == 1) {
+                if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.span(x0, x1, y);
+                return;
+            }
+            if (all == 0) {
+                if (dy == 0 && x0 < cx && cx < x1) put(cx, y);
+                return;
+            }
         }
         for (i64 x = x0; x <= x1; ++x) {
             const i64 dx = x - cx;
-            if ((dx == 0 && dy == 0) || sweep.holds(dx, dy, a, b)) put(x, y);
+            if (dx == 0 && dy == 0) {
+                put(x, y);
+                continue;
+            }
+            int in = sweep.side(static_cast<double>(dx) * inv_a, v);
+            if (in < 0) in = sweep.holds(dx, dy, a, b);
+            if (in) put(x, y);
         }
     }
 
@@ -347,7 +547,9 @@ void conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool th
     if (c.empty()) return;
     const i64 oa = pattern || !thick ? a : a + 1;
     const i64 ob = pattern || !thick ? b : b + 1;
-    const i64 dy0 = std::max(-ob, c.y0 - cy), dy1 = std::min(ob, c.y1 - cy);
+    i64 dy0 = std::max(-ob, c.y0 - cy), dy1 = std::min(ob, c.y1 - cy);
+    const double ea = static_cast<double>(std::max<i64>(a, 1)), eb = static_cast<double>(std::max<i64>(b, 1));
+    sweep.rows(std::max((static_cast<double>(oa) + 2) / ea, (static_cast<double>(ob) + 2) / eb), eb, dy0, dy1);
     if (dy0 > dy1) return;
     RowWidths outer(oa, ob, dy0);
     RowWriter w{p, cx, cy, a, b, sweep, pattern, fill_colour};

@@ -80,6 +80,10 @@ public:
         detail::to_argb(out);
         detail::fb().dirty = false;
     }
+    Frame frame() override {
+        detail::fb().dirty = false;
+        return {detail::fb().px.data(), detail::palette_argb()};
+    }
     void snapshot() override;
     [[noreturn]] void finish(int status) override { throw RunEnd{status}; }
 
@@ -145,6 +149,14 @@ void write_trace_line(std::string_view line) {
     if (run->options.trace_lines) run->options.trace_lines(line);
 }
 
+// The trace is written in large blocks while the program draws, and handed to
+// the file whenever the program waits for a key: someone following the file
+// (tail -f) sees every event up to the wait, and an ending that never returns
+// through run() loses nothing that came before its last wait.
+void flush_trace() {
+    if (g_run && g_run->trace) std::fflush(g_run->trace);
+}
+
 // The snapshot directory is made (or found) before the run starts, so that a
 // path that cannot hold snapshots fails at once rather than at the first key.
 void prepare_snap_dir(const std::string& dir) {
@@ -206,6 +218,7 @@ int getch() {
     raise_held();
     while (g_keys.size == 0) {
         if (!g_run) throw std::logic_error("getch: no key waiting and no run in progress");
+        flush_trace();
         g_run->backend.wait_input(g_run->host, true);
     }
     const int code = g_keys.pop();
@@ -216,7 +229,10 @@ int getch() {
 int kbhit() {
     raise_held();
     detail::advance_ns(detail::kKbhitStepNs);
-    if (g_keys.size == 0 && g_run) g_run->backend.wait_input(g_run->host, false);
+    if (g_keys.size == 0 && g_run) {
+        flush_trace();
+        g_run->backend.wait_input(g_run->host, false);
+    }
     if (g_keys.size == 0) return 0;
     detail::TraceEvent("kbhit").emit();
     return 1;
@@ -296,6 +312,7 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
         try {
             run.host.snapshot();
             detail::TraceEvent("exit").num("code", status).emit();
+            flush_trace();
             backend.end(run.host, status);
         } catch (const RunEnd&) {
         }

@@ -11,12 +11,14 @@
 // only when the picture changed.
 //
 // Renderer. Without a GPU, SDL's GL renderers run on a software rasteriser and
-// cost most of a core at 60 frames per second, where SDL's own software
-// renderer over the X framebuffer costs a fraction of that. So an accelerated
-// renderer is tried only where a GPU device exists and kept only when its GL is
-// not a software one; NEBULARK_RENDERER=software or =accelerated forces the
-// choice, SDL_RENDER_DRIVER leaves it to SDL, and NEBULARK_SHOW_RENDERER=1
-// prints the one in use.
+// cost most of a core at 60 frames per second. So an accelerated renderer is
+// tried only where a GPU device exists and kept only when its GL is not a
+// software one. Otherwise the picture is scaled straight into the window's
+// surface, and of each frame only the areas that changed are scaled,
+// converted and sent to the display (SurfacePicture); an accelerated renderer
+// gets only the changed areas into its texture. NEBULARK_RENDERER=software or
+// =accelerated forces the choice, SDL_RENDER_DRIVER leaves it to SDL, and
+// NEBULARK_SHOW_RENDERER=1 prints the one in use.
 //
 // The way out. Closing the window, Ctrl+Q, SIGINT and SIGTERM end the run with
 // status 0 wherever the program is. SDL's own signal handlers turn the signals
@@ -42,8 +44,10 @@
 
 #include "internal.h"
 #include "pngfile.h"
+#include "present.h"
 #include "run.h"
 #include "sdl_keys.h"
+#include "sdl_surface.h"
 
 namespace nebulark::platform {
 
@@ -104,25 +108,6 @@ int desktop_scale(const SDL_Rect& usable) {
     const int by_height = static_cast<int>(usable.h * 0.9) / kH;
     const int by_width = static_cast<int>(usable.w * 0.9) / kW;
     return std::max(1, std::min(by_height, by_width));
-}
-
-// Where the picture goes in a drawable of w x h pixels: the largest whole
-// factor that fits, centred, the rest black. A drawable smaller than the
-// picture gets it shrunk to fit, still with square pixels.
-SDL_Rect picture_rect(int w, int h) {
-    int pw = kW, ph = kH;
-    const int factor = std::min(w / kW, h / kH);
-    if (factor >= 1) {
-        pw = kW * factor;
-        ph = kH * factor;
-    } else if (w * kH < h * kW) {
-        pw = std::max(1, w);
-        ph = std::max(1, w * kH / kW);
-    } else {
-        ph = std::max(1, h);
-        pw = std::max(1, h * kW / kH);
-    }
-    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
 
 // ---- Renderer choice -------------------------------------------------------------
@@ -186,6 +171,7 @@ private:
     void handle(Host& host, const SDL_Event& event);
     void type(Host& host, const std::vector<int>& codes);
     void present(Host& host);
+    bool present_with_renderer(const Host::Frame& frame);
     void save_screenshot();
 
     RunOptions options_;
@@ -194,8 +180,13 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    std::optional<SurfacePicture> surface_;  // without a renderer: the window's own surface
     std::string renderer_name_;
+    // With a renderer: the picture in 32 bits, kept up to date area by area
+    // and copied into the texture where it changed.
     std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kW * kH);
+    WindowPicture texture_picture_;
+    bool texture_lost_ = true;     // the texture must be filled again as a whole
     bool repaint_ = true;          // the window needs the last frame again (exposed, resized)
     bool clock_started_ = false;
     Clock::time_point origin_;     // the real moment that matches virtual origin_ms_
@@ -279,18 +270,22 @@ void SdlBackend::open_window() {
             }
         }
     }
-    if (!renderer_) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_ && SurfacePicture::available(window_)) {
+        surface_.emplace(window_);
+        renderer_name_ = std::string("software, into the window surface (") + SDL_GetCurrentVideoDriver() + ")";
+    } else {
+        // A window without a surface of its own gets whatever renderer SDL has.
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) throw std::runtime_error(sdl_error("cannot create a renderer"));
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        renderer_name_ = info.name;
+        if (is_gl_renderer(info)) renderer_name_ += " (" + gl_renderer_name() + ")";
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+        if (!texture_) throw std::runtime_error(sdl_error("cannot create the picture texture"));
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    renderer_name_ = info.name;
-    if (is_gl_renderer(info)) renderer_name_ += " (" + gl_renderer_name() + ")";
     if (std::getenv("NEBULARK_SHOW_RENDERER")) std::fprintf(stderr, "nebulark: renderer %s\n", renderer_name_.c_str());
 
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
-    if (!texture_) throw std::runtime_error(sdl_error("cannot create the picture texture"));
     SDL_SetWindowMinimumSize(window_, kW / 2, kH / 2);
     set_icon();
     SDL_ShowWindow(window_);
@@ -314,6 +309,7 @@ void SdlBackend::set_icon() {
 }
 
 void SdlBackend::close_window() {
+    surface_.reset();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -432,7 +428,7 @@ void SdlBackend::handle(Host& host, const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             repaint_ = true;
-            detail::mark_dirty();
+            texture_lost_ = true;
             break;
         case SDL_KEYDOWN: {
             const KeyOutcome out = keys_.key_down(event.key.keysym, event.key.repeat != 0);
@@ -469,21 +465,37 @@ void SdlBackend::type(Host& host, const std::vector<int>& codes) {
     }
 }
 
+// Shows the frame: of a frame that changed, only the changed areas; an
+// unchanged frame is shown again only when the window needs it (repaint_).
 void SdlBackend::present(Host& host) {
-    if (host.frame_dirty()) {
-        host.frame_argb(pixels_.data());
-        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kW * 4);
+    const Host::Frame frame = host.frame();
+    const bool shown = surface_ ? surface_->show(frame.colours, frame.palette, repaint_) : present_with_renderer(frame);
+    if (shown) repaint_ = false;
+}
+
+// A renderer draws the whole window every time; the texture, though, is
+// brought up to date only where the picture changed. False when the window
+// has no size to draw into at the moment.
+bool SdlBackend::present_with_renderer(const Host::Frame& frame) {
+    const Drawable picture{pixels_.data(), kW, kH, kW};
+    for (const Rect& r : texture_picture_.update(picture, frame.colours, frame.palette, texture_lost_)) {
+        const SDL_Rect area{r.x, r.y, r.w, r.h};
+        SDL_UpdateTexture(texture_, &area, &pixels_[static_cast<std::size_t>(r.y * kW + r.x)], kW * 4);
+        repaint_ = true;
     }
+    texture_lost_ = false;
+    if (!repaint_) return true;
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-    const SDL_Rect dst = picture_rect(w, h);
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    const Rect place = picture_rect(w, h);
+    const SDL_Rect dst{place.x, place.y, place.w, place.h};
     if (dst.x > 0 || dst.y > 0) {  // black bars
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
-    repaint_ = false;
+    return true;
 }
 
 // PrintScreen: the picture as the program drew it, 640 x 480, in the first
