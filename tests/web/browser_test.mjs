@@ -22,6 +22,8 @@ if (!webDir || !nativeBin) {
 }
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const kTimeoutMs = 60_000;
+// The story film runs for about two minutes between two key waits.
+const kTourWaitMs = 300_000;
 // The real duration of a paced sequence may differ from its virtual one by this much.
 const kPaceTolerance = 0.05;
 // The page is kept busy this long in the middle of an animation, as a tab in
@@ -39,7 +41,7 @@ const keys = 'Space Space O A Space Q F5 Left Tab O A Space Q E G Space';
 // A tour of every screen from the title to the farewell, one key at each key
 // wait: snapshot n is the picture at the n-th wait.
 const tourKeys = ['Space Space', 'G Space Space Space Space', 'T Space Space', 'P Space Space Space',
-                  'O M Space A Space Q', 'C Q', 'S Q', 'Q Space A B A B A B A B A B Space', 'E G Space']
+                  'O M Space A Space Q', 'C Q', 'S Q', 'H Space', 'Q Space A B A B A B A B A B Space', 'E G Space']
   .join(' ').split(' ');
 const snapDir = fs.mkdtempSync(path.join(os.tmpdir(), 'nebulark-web-'));
 for (const [name, script] of [['path', keys], ['tour', tourKeys.join(' ')]]) {
@@ -318,7 +320,7 @@ const checks = [
     await page.goto(`${base}/`);
     for (const [i, key] of tourKeys.entries()) {
       await page.waitForFunction((n) => window.nebulark && window.nebulark.waits.length >= n && window.nebulark.waiting,
-                                 i + 1, { timeout: kTimeoutMs })
+                                 i + 1, { timeout: kTourWaitMs })
         .catch(() => { throw new Error(`key wait ${i + 1} (for ${key}) never came`); });
       const s = await state();
       if (s.waits !== i + 1) throw new Error(`at key wait ${s.waits}, expected ${i + 1} (for ${key})`);
@@ -329,6 +331,11 @@ const checks = [
     const { ended } = await state();
     if (ended !== 0) throw new Error(`exit status ${ended}`);
     await sameAsSnapshot(tourKeys.length + 1, 'tour');
+    // The story film, from its key to the wait on its credits: a long paced
+    // sequence, for the figures.
+    const film = tourKeys.indexOf('H');
+    const [from, to] = await page.evaluate((i) => window.nebulark.waits.slice(i, i + 2), film);
+    figures.film = { realMs: to.real - from.endReal, virtualMs: to.virtual - from.endVirtual };
   }],
   ['no errors on the page', async () => {
     if (problems.length) throw new Error(problems.join('; '));
@@ -362,6 +369,11 @@ if (figures.pace) {
   const p = figures.pace;
   console.log(`pace: title animation ${p.realMs.toFixed(1)} ms real for ${p.virtualMs.toFixed(1)} ms virtual ` +
               `(${((p.ratio - 1) * 100).toFixed(2)} %)`);
+}
+if (figures.film) {
+  const f = figures.film;
+  console.log(`pace: story film ${f.realMs.toFixed(1)} ms real for ${f.virtualMs.toFixed(1)} ms virtual ` +
+              `(${((f.realMs / f.virtualMs - 1) * 100).toFixed(2)} %)`);
 }
 if (figures.stall) {
   console.log(`hold-up: the closing wipe and the sub-menu took ${figures.stall.realMs.toFixed(0)} ms real for ` +
