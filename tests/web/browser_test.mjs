@@ -1,8 +1,9 @@
 // The browser build end to end in headless Chromium: the page is served on
 // 127.0.0.1, opened, and driven with real key presses from the title through a
-// sub-menu and a topic page to the farewell and the end of the run. At the key
-// waits the canvas must hold the very picture that the headless runner of the
-// native build snapshots at the same wait.
+// sub-menu and a topic page to the farewell and the end of the run; a second
+// page then tours every screen, one key at each key wait. At the key waits the
+// canvas must hold the very picture that the headless runner of the native
+// build snapshots at the same wait.
 //
 //   node browser_test.mjs WEB_DIR NATIVE_BINARY
 //
