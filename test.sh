@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, the sanitizer build
-# and a short fuzzing run.
+# Sets up, builds and runs every test: the normal build, the sanitizer build,
+# a short fuzzing run, and the browser build with its test in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
-bash scripts/setup.sh --tests
-jobs=$(nproc)
+bash scripts/setup.sh --tests --web
+# As many jobs as cores, unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
@@ -30,6 +31,10 @@ if [[ -f fuzz/CMakeLists.txt ]]; then
   cmake --build build-fuzz -j "$jobs"
   bash fuzz/run.sh build-fuzz
 fi
+
+echo "== browser build and test (headless Chromium)"
+./web.sh --build-only
+bash tests/web/run.sh build-web build/nebulark | tee "$logs/web.log"
 
 # One closing line over both test runs.
 total=$(cat "$logs"/*.log | sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' |

@@ -23,14 +23,17 @@ foreach(font IN ITEMS ${NEBULARK_FONT8X8} ${NEBULARK_FONT8X16})
 endforeach()
 
 # A cross build cannot run a tool it builds: it takes a fontgen built for the
-# build machine instead.
+# build machine instead: given on the command line, or built by the including
+# project (the browser build) before it includes this file.
 if(CMAKE_CROSSCOMPILING)
-  set(NEBULARK_FONTGEN "" CACHE FILEPATH "fontgen built for the build machine")
+  if(NOT DEFINED NEBULARK_FONTGEN)
+    set(NEBULARK_FONTGEN "" CACHE FILEPATH "fontgen built for the build machine")
+  endif()
   if(NOT NEBULARK_FONTGEN)
     message(FATAL_ERROR "Cross-compiling: set NEBULARK_FONTGEN to a fontgen built for this machine")
   endif()
   set(fontgen_command "${NEBULARK_FONTGEN}")
-  set(fontgen_depends "")
+  set(fontgen_depends "${NEBULARK_FONTGEN}")
 else()
   find_package(ZLIB REQUIRED)
   add_executable(nebulark_fontgen tools/fontgen.cpp)

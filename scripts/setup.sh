@@ -8,10 +8,33 @@ PACKAGES=(
   libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
   hershey-fonts-data console-setup-linux
 )
-if [[ "${1:-}" == "--tests" ]]; then
+# --tests: what the tests need besides; --web: the browser build (with
+# --tests, its test in headless Chromium too).
+tests=0 web=0
+for arg in "$@"; do
+  case "$arg" in
+    --tests) tests=1 ;;
+    --web) web=1 ;;
+    *)
+      echo "setup.sh: unknown option '$arg' (options: --tests, --web)" >&2
+      exit 2
+      ;;
+  esac
+done
+if ((tests)); then
   PACKAGES+=(xvfb xdotool imagemagick python3)
   # The Debian package's check: shlibdeps, lintian and the desktop validators.
   PACKAGES+=(dpkg-dev lintian desktop-file-utils appstream mandoc)
+fi
+# The browser build and its local server (./web.sh).
+if ((web)); then
+  PACKAGES+=(emscripten nodejs python3)
+fi
+# The browser test: Chromium, driven from Node.js by an npm package.
+if ((tests && web)); then
+  PACKAGES+=(chromium)
+  # Debian's nodejs comes without npm; other builds of nodejs bring their own.
+  command -v npm >/dev/null || PACKAGES+=(npm)
 fi
 
 missing=()

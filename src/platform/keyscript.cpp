@@ -17,22 +17,20 @@ namespace {
 
 struct KeyName {
     std::string_view name;
-    int first;   // the code, or 0 for a key that has no character
-    int second;  // the scan code of such a key; -1 when there is only one code
+    NamedKey key;
 };
 
-// Keys without a character give 0 and then the classic PC scan code.
-constexpr std::array<KeyName, 27> kKeyNames = {{
-    {"Enter", keys::kEnter, -1},     {"Esc", keys::kEscape, -1},      {"Space", keys::kSpace, -1},
-    {"Tab", keys::kTab, -1},         {"Backspace", keys::kBackspace, -1},
-    {"Up", 0, keys::kUp},            {"Down", 0, keys::kDown},        {"Left", 0, keys::kLeft},
-    {"Right", 0, keys::kRight},      {"Home", 0, keys::kHome},        {"End", 0, keys::kEnd},
-    {"PgUp", 0, keys::kPageUp},      {"PgDn", 0, keys::kPageDown},    {"Ins", 0, keys::kInsert},
-    {"Del", 0, keys::kDelete},
-    {"F1", 0, keys::kF1},            {"F2", 0, keys::kF1 + 1},        {"F3", 0, keys::kF1 + 2},
-    {"F4", 0, keys::kF1 + 3},        {"F5", 0, keys::kF1 + 4},        {"F6", 0, keys::kF1 + 5},
-    {"F7", 0, keys::kF1 + 6},        {"F8", 0, keys::kF1 + 7},        {"F9", 0, keys::kF1 + 8},
-    {"F10", 0, keys::kF1 + 9},       {"F11", 0, keys::kF11},          {"F12", 0, keys::kF12},
+constexpr std::array<KeyName, 26> kKeyNames = {{
+    {"Enter", NamedKey::enter},  {"Esc", NamedKey::escape},   {"Tab", NamedKey::tab},
+    {"Backspace", NamedKey::backspace},
+    {"Up", NamedKey::up},        {"Down", NamedKey::down},    {"Left", NamedKey::left},
+    {"Right", NamedKey::right},  {"Home", NamedKey::home},    {"End", NamedKey::end},
+    {"PgUp", NamedKey::page_up}, {"PgDn", NamedKey::page_down}, {"Ins", NamedKey::insert},
+    {"Del", NamedKey::del},
+    {"F1", function_key(1)},     {"F2", function_key(2)},     {"F3", function_key(3)},
+    {"F4", function_key(4)},     {"F5", function_key(5)},     {"F6", function_key(6)},
+    {"F7", function_key(7)},     {"F8", function_key(8)},     {"F9", function_key(9)},
+    {"F10", function_key(10)},   {"F11", function_key(11)},   {"F12", function_key(12)},
 }};
 
 // The largest time a timed key may name: about 30 years of virtual time, far
@@ -78,11 +76,9 @@ std::optional<std::vector<int>> key_codes(std::string_view name) {
         if (c > ' ' && c < 0x7F) return std::vector<int>{c};
         return std::nullopt;
     }
+    if (detail::same_letters(name, "Space")) return std::vector<int>{keys::kSpace};
     for (const KeyName& k : kKeyNames) {
-        if (detail::same_letters(name, k.name)) {
-            if (k.second < 0) return std::vector<int>{k.first};
-            return std::vector<int>{k.first, k.second};
-        }
+        if (detail::same_letters(name, k.name)) return named_key_codes(k.key);
     }
     return std::nullopt;
 }

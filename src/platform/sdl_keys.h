@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "keycodes.h"
+
 namespace nebulark::platform {
 
 // What a key asks of the window instead of (or besides) typing codes.
@@ -41,9 +43,5 @@ private:
     bool text_taken_ = false;  // the latest key-down produced its own codes
     SDL_Scancode swallowed_ = SDL_SCANCODE_UNKNOWN;  // Enter of an Alt+Enter, until released
 };
-
-// The code of a character in the classic PC code page (ASCII, then the accented
-// letters, symbols and box drawing of its upper half); -1 for one it lacks.
-int code_page_byte(char32_t ch);
 
 }  // namespace nebulark::platform

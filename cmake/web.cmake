@@ -1,0 +1,68 @@
+# The browser build: the screens and the portable platform compiled to
+# WebAssembly with emscripten, on the canvas backend (src/platform/web/).
+#
+# Out come nebulark.js and nebulark.wasm beside the page index.html; `cmake
+# --install` puts the three of them, and nothing else, into the prefix. No
+# emscripten ports: the web build needs neither SDL nor libpng. The program's
+# blocking waits (delay, getch) stay blocking calls through Asyncify, whose
+# stack holds the suspended call tree: the screens nest deep, so it is set far
+# above emscripten's default of 4 KiB.
+
+set(NEBULARK_ASYNCIFY_STACK_SIZE 262144 CACHE STRING "Bytes Asyncify may use to save a suspended call tree")
+
+# ---- The font generator, built for this machine -------------------------------
+# The fonts are generated at build time as in the native build, by a fontgen
+# built with the host's compiler (it cannot run as WebAssembly here).
+if(NOT NEBULARK_FONTGEN)
+  include(ExternalProject)
+  find_program(NEBULARK_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+  set(host_dir "${CMAKE_BINARY_DIR}/host")
+  ExternalProject_Add(nebulark_host_tools
+    SOURCE_DIR "${PROJECT_SOURCE_DIR}/cmake/host"
+    BINARY_DIR "${host_dir}"
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${NEBULARK_HOST_CXX}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS "${host_dir}/nebulark_fontgen")
+  set(NEBULARK_FONTGEN "${host_dir}/nebulark_fontgen")
+endif()
+include(cmake/fonts.cmake)
+
+# C++ exceptions end a run from wherever the program is; emscripten leaves them
+# out unless asked.
+add_compile_options(-Wall -Wextra -fexceptions)
+add_link_options(-fexceptions)
+
+# ---- The platform layer, without the window, PNG files and command line --------
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(sdl[^/]*|png|cli)\\.cpp$")
+set(web_dir "${PROJECT_SOURCE_DIR}/src/platform/web")
+add_library(nebulark_platform STATIC ${PLATFORM_SOURCES} ${NEBULARK_FONT_SOURCES}
+  ${web_dir}/canvas.cpp ${web_dir}/dom_keys.cpp)
+target_include_directories(nebulark_platform PUBLIC src src/platform)
+target_compile_definitions(nebulark_platform PRIVATE NEBULARK_VERSION="${PROJECT_VERSION}")
+
+# ---- The screens and the page -----------------------------------------------------
+file(GLOB SCREEN_SOURCES CONFIGURE_DEPENDS
+  src/kit/*.cpp src/menus/*.cpp src/topics/*.cpp src/story/*.cpp src/quiz/*.cpp src/farewell/*.cpp)
+add_library(nebulark_screens STATIC ${SCREEN_SOURCES})
+target_include_directories(nebulark_screens PUBLIC src)
+target_link_libraries(nebulark_screens PUBLIC nebulark_platform)
+
+add_executable(nebulark src/main.cpp)
+target_link_libraries(nebulark PRIVATE nebulark_screens)
+set_target_properties(nebulark PROPERTIES SUFFIX ".js" LINK_DEPENDS "${web_dir}/canvas.js")
+target_link_options(nebulark PRIVATE
+  -sENVIRONMENT=web
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=${NEBULARK_ASYNCIFY_STACK_SIZE}
+  "-sASYNCIFY_IMPORTS=['nebulark_js_sleep','nebulark_js_wait_key']"
+  -sALLOW_MEMORY_GROWTH
+  -sFILESYSTEM=0
+  --js-library "${web_dir}/canvas.js")
+
+configure_file("${web_dir}/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
+
+install(FILES "${CMAKE_BINARY_DIR}/index.html" "$<TARGET_FILE:nebulark>"
+              "$<TARGET_FILE_DIR:nebulark>/nebulark.wasm"
+        DESTINATION .)

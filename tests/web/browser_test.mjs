@@ -1,0 +1,385 @@
+// The browser build end to end in headless Chromium: the page is served on
+// 127.0.0.1, opened, and driven with real key presses from the title through a
+// sub-menu and a topic page to the farewell and the end of the run; a second
+// page then tours every screen, one key at each key wait. At the key waits the
+// canvas must hold the very picture that the headless runner of the native
+// build snapshots at the same wait.
+//
+//   node browser_test.mjs WEB_DIR NATIVE_BINARY
+//
+// Prints one line per check, the figures (size of the page's files, time to
+// the first frame, pace), and a closing count; exits 1 when a check failed.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const [webDir, nativeBin] = process.argv.slice(2);
+if (!webDir || !nativeBin) {
+  console.error('usage: node browser_test.mjs WEB_DIR NATIVE_BINARY');
+  process.exit(2);
+}
+const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const kTimeoutMs = 60_000;
+// The story film runs for about two minutes between two key waits.
+const kTourWaitMs = 300_000;
+// The real duration of a paced sequence may differ from its virtual one by this much.
+const kPaceTolerance = 0.05;
+// The page is kept busy this long in the middle of an animation, as a tab in
+// the background or a stalled machine would hold it up.
+const kStallMs = 600;
+
+// ---- The headless runner's pictures of the same path ----------------------------
+// One snapshot before each key and one at the end: the title's wait (1), the
+// introduction (2), the main menu (3), the sub-menu (4), the asteroids page
+// (5), the sub-menu again (6), the main menu before each of F5, Left and Tab
+// (7 to 9) and before O (10), the sub-menu (11), the asteroids page (12), the
+// sub-menu (13), the main menu (14), the opinion bar (15), the farewell (16)
+// and the screen as the run ended (17).
+const keys = 'Space Space O A Space Q F5 Left Tab O A Space Q E G Space';
+// A tour of every screen from the title to the farewell, one key at each key
+// wait: snapshot n is the picture at the n-th wait.
+const tourKeys = ['Space Space', 'G Space Space Space Space', 'T Space Space', 'P Space Space Space',
+                  'O M Space A Space Q', 'C Q', 'S Q', 'H Space', 'Q Space A B A B A B A B A B Space', 'E G Space']
+  .join(' ').split(' ');
+const snapDir = fs.mkdtempSync(path.join(os.tmpdir(), 'nebulark-web-'));
+for (const [name, script] of [['path', keys], ['tour', tourKeys.join(' ')]]) {
+  execFileSync(nativeBin, ['--headless', '--keys', script, '--snap', path.join(snapDir, name)], { stdio: 'inherit' });
+}
+
+// ---- A static server for the page and the snapshots -----------------------------
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://127.0.0.1');
+  let root = webDir, name = url.pathname;
+  if (name.startsWith('/snap/')) {
+    root = snapDir;
+    name = name.slice('/snap'.length);
+  }
+  if (name === '/') name = '/index.html';
+  const file = path.join(root, path.normalize(name));
+  if (!file.startsWith(path.resolve(root)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+  res.end(fs.readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}`;
+
+const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
+const problems = [];
+const outside = [];
+async function openPage() {
+  const p = await browser.newPage({ viewport: { width: 1300, height: 1000 } });
+  p.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  p.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  p.on('request', (r) => { if (!r.url().startsWith(base)) outside.push(r.url()); });
+  return p;
+}
+let page = await openPage();
+
+// ---- Helpers ------------------------------------------------------------------------
+const state = () => page.evaluate(() => ({
+  waits: window.nebulark.waits.length, waiting: window.nebulark.waiting, ended: window.nebulark.ended,
+}));
+
+// Presses a key at a key wait and waits for the next key wait; returns the
+// trace from the press on.
+async function pressToNextWait(key) {
+  const before = (await state()).waits;
+  const from = await traceLength();
+  await page.keyboard.press(key);
+  await page.waitForFunction((before) => window.nebulark.waits.length > before && window.nebulark.waiting,
+                             before, { timeout: kTimeoutMs });
+  return traceFrom(from);
+}
+
+// Waits until the program has begun its n-th key wait (1-based) and waits there.
+async function reachWait(n) {
+  await page.waitForFunction((n) => window.nebulark && window.nebulark.waits.length >= n && window.nebulark.waiting,
+                             n, { timeout: kTimeoutMs });
+  const s = await state();
+  if (s.waits !== n) throw new Error(`expected key wait ${n}, the program is at wait ${s.waits}`);
+}
+
+// The trace lines (parsed) from index `from` on.
+const traceFrom = async (from) => (await page.evaluate((from) => window.nebulark.trace.slice(from), from))
+  .map((line) => JSON.parse(line));
+const traceLength = () => page.evaluate(() => window.nebulark.trace.length);
+const screensIn = (events) => events.filter((e) => e.ev === 'screen').map((e) => e.name);
+const keysIn = (events) => events.filter((e) => e.ev === 'key').map((e) => e.code);
+
+// The canvas against snapshot n of a headless run, pixel by pixel.
+async function sameAsSnapshot(n, run = 'path') {
+  const name = `/snap/${run}/${String(n).padStart(4, '0')}.png`;
+  const result = await page.evaluate(async (url) => {
+    const shown = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    const blob = await (await fetch(url)).blob();
+    const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = new OffscreenCanvas(640, 480);
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    const expected = ctx.getImageData(0, 0, 640, 480).data;
+    let differ = 0, first = null;
+    for (let i = 0; i < expected.length; i += 4) {
+      if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2]) {
+        if (first === null) first = { x: (i / 4) % 640, y: Math.floor(i / 4 / 640) };
+        ++differ;
+      }
+    }
+    return { differ, first, width: bitmap.width, height: bitmap.height };
+  }, name);
+  if (result.width !== 640 || result.height !== 480) throw new Error(`snapshot ${name} is ${result.width}x${result.height}`);
+  if (result.differ) {
+    const shot = path.join(snapDir, `browser-${run}-${n}.png`);
+    await page.locator('#screen').screenshot({ path: shot });
+    throw new Error(`${result.differ} pixels differ from ${name}, the first at (${result.first.x}, ${result.first.y}); ` +
+                    `the canvas is in ${shot}`);
+  }
+}
+
+async function expectScreens(events, names) {
+  const seen = screensIn(events);
+  for (const name of names) if (!seen.includes(name)) throw new Error(`screen ${name} not entered (entered: ${seen.join(', ')})`);
+}
+
+// ---- The checks, in the order of the run ---------------------------------------------
+const figures = {};
+let mark = 0;
+const checks = [
+  ['the page loads from its own files and the title animation reaches its key wait', async () => {
+    const opened = Date.now();
+    await page.goto(`${base}/?trace`);
+    await reachWait(1);
+    const s = await page.evaluate(() => ({ first: window.nebulark.firstFrameMs, frames: window.nebulark.frames }));
+    if (!(s.frames > 0)) throw new Error('no frame shown');
+    figures.firstFrameMs = s.first;
+    figures.titleRealS = (Date.now() - opened) / 1000;
+    await expectScreens(await traceFrom(0), ['ti1']);
+    if (outside.length) throw new Error(`loaded from outside: ${outside.join(', ')}`);
+  }],
+  ['the canvas shows the headless runner\'s picture of the title\'s key wait', () => sameAsSnapshot(1)],
+  ['the canvas is scaled by the largest whole factor that fits and centred', async () => {
+    for (const [width, height, factor] of [[1400, 1100, 2], [1000, 800, 1], [2000, 1600, 3]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction((w) => document.getElementById('screen').getBoundingClientRect().width === w,
+                                 640 * factor, { timeout: 10_000 }).catch(() => {});
+      const box = await page.evaluate(() => {
+        const r = (id) => document.getElementById(id).getBoundingClientRect();
+        return { canvas: r('screen'), stage: r('stage') };
+      });
+      const { canvas, stage } = box;
+      if (canvas.width !== 640 * factor || canvas.height !== 480 * factor) {
+        throw new Error(`at ${width}x${height} the canvas is ${canvas.width}x${canvas.height}, not ${factor} times 640x480`);
+      }
+      const offX = canvas.left + canvas.width / 2 - (stage.left + stage.width / 2);
+      const offY = canvas.top + canvas.height / 2 - (stage.top + stage.height / 2);
+      if (Math.abs(offX) > 1 || Math.abs(offY) > 1) throw new Error(`at ${width}x${height} the canvas is off centre by ${offX}, ${offY}`);
+    }
+    await page.setViewportSize({ width: 1300, height: 1000 });
+  }],
+  ['the title animation keeps pace with real time', async () => {
+    const { clockStart, wait } = await page.evaluate(() => ({
+      clockStart: window.nebulark.clockStart, wait: window.nebulark.waits[0] }));
+    const virtualMs = wait.virtual - clockStart.virtual;
+    const realMs = wait.real - clockStart.real;
+    figures.pace = { virtualMs, realMs, ratio: realMs / virtualMs };
+    if (Math.abs(realMs / virtualMs - 1) > kPaceTolerance) {
+      throw new Error(`real ${realMs.toFixed(0)} ms for ${virtualMs.toFixed(0)} ms of virtual time`);
+    }
+  }],
+  ['Space opens the introduction', async () => {
+    mark = await traceLength();
+    await page.keyboard.press('Space');
+    await reachWait(2);
+    await expectScreens(await traceFrom(mark), ['intro']);
+    await sameAsSnapshot(2);
+  }],
+  ['Space leads through the loading bar to the main menu', async () => {
+    mark = await traceLength();
+    await page.keyboard.press('Space');
+    await reachWait(3);
+    await expectScreens(await traceFrom(mark), ['open', 'kj', 'menu']);
+    await sameAsSnapshot(3);
+  }],
+  ['O opens the sub-menu of the other residents', async () => {
+    mark = await traceLength();
+    await page.keyboard.press('O');
+    await reachWait(4);
+    await expectScreens(await traceFrom(mark), ['other']);
+    await sameAsSnapshot(4);
+  }],
+  ['keys pressed during an animation are queued and read in order', async () => {
+    // A opens the asteroids page; Space and Q come while it is still drawing.
+    // Space ends the page without a wait of its own, and the sub-menu finds Q
+    // waiting and returns to the main menu (which goes on with its loop, no
+    // new screen): one key wait for the three keys.
+    mark = await traceLength();
+    await page.keyboard.press('A');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Q');
+    await reachWait(5);
+    const events = await traceFrom(mark);
+    await expectScreens(events, ['aste']);
+    const read = keysIn(events);
+    if (read.join(',') !== '65,32,81') throw new Error(`keys read: ${read.join(',')}`);
+    const typedQ = events.findIndex((e) => e.ev === 'type' && e.code === 81);
+    const readSpace = events.findIndex((e) => e.ev === 'key' && e.code === 32);
+    if (!(typedQ >= 0 && typedQ < readSpace)) throw new Error('Q was not typed before Space was read');
+    await sameAsSnapshot(7);
+  }],
+  ['function keys, arrows and Tab reach the program, not the browser', async () => {
+    await page.evaluate(() => {
+      window.prevented = [];
+      window.addEventListener('keydown', (e) => window.prevented.push([e.key, e.defaultPrevented]));
+    });
+    mark = await traceLength();
+    for (const key of ['F5', 'ArrowLeft', 'Tab']) await page.keyboard.press(key);
+    // Each unknown key redraws the menu, and the codes wait through the redraws.
+    // The fifth code read, the menu draws itself again and waits.
+    await page.waitForFunction((mark) => window.nebulark.waiting && window.nebulark.trace.slice(mark)
+      .filter((l) => l.includes('"ev":"key"')).length >= 5, mark, { timeout: kTimeoutMs });
+    const events = await traceFrom(mark);
+    const read = keysIn(events);
+    if (read.slice(0, 5).join(',') !== '0,63,0,75,9') throw new Error(`keys read: ${read.join(',')}`);
+    // Their scan codes (63 '?', 75 'K') are no menu letters: nothing opens.
+    if (screensIn(events).length) throw new Error(`the keys opened ${screensIn(events).join(', ')}`);
+    const prevented = await page.evaluate(() => window.prevented);
+    const kept = prevented.filter(([, p]) => !p).map(([k]) => k);
+    if (prevented.length !== 3 || kept.length) throw new Error(`browser actions not suppressed: ${kept.join(', ')}`);
+  }],
+  ['Alt+Enter switches full screen and types nothing', async () => {
+    const s = await state();
+    mark = await traceLength();
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 10_000 });
+    await page.waitForTimeout(200);
+    const typed = (await traceFrom(mark)).filter((e) => e.ev === 'type');
+    if (typed.length) throw new Error(`typed: ${typed.map((e) => e.code).join(',')}`);
+    const after = await state();
+    if (after.ended !== null || after.waits < s.waits) throw new Error('the run was disturbed');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 10_000 });
+  }],
+  ['a page held up in an animation lets the lost time go instead of rushing', async () => {
+    // Space ends the asteroids page: the closing wipe and the sub-menu take
+    // about four seconds, and the page is kept busy early in them.
+    await pressToNextWait('O');
+    await sameAsSnapshot(11);
+    await pressToNextWait('A');
+    await sameAsSnapshot(12);
+    const before = (await state()).waits;
+    mark = await traceLength();
+    await page.keyboard.press('Space');
+    const busy = await page.evaluate((ms) => {
+      const running = !window.nebulark.waiting;
+      const end = performance.now() + ms;
+      while (performance.now() < end) { /* the page's thread held up */ }
+      return running;
+    }, kStallMs);
+    if (!busy) throw new Error('the sub-menu reached its key wait before the page was held up');
+    await page.waitForFunction((before) => window.nebulark.waits.length > before && window.nebulark.waiting,
+                               before, { timeout: kTimeoutMs });
+    const w = await page.evaluate(() => window.nebulark.waits.slice(-2));
+    const virtualMs = w[1].virtual - w[0].endVirtual, realMs = w[1].real - w[0].endReal;
+    figures.stall = { virtualMs, realMs };
+    // Made up by rushing, the real time would equal the virtual time.
+    if (realMs - virtualMs < kStallMs * 0.7) {
+      throw new Error(`real ${realMs.toFixed(0)} ms for ${virtualMs.toFixed(0)} ms of virtual time after a ${kStallMs} ms hold-up`);
+    }
+    await sameAsSnapshot(13);
+  }],
+  ['Q returns to the main menu, E opens the opinion bar and G the farewell', async () => {
+    await pressToNextWait('Q');
+    await sameAsSnapshot(14);
+    await expectScreens(await pressToNextWait('E'), ['exit2']);
+    await sameAsSnapshot(15);
+    await expectScreens(await pressToNextWait('G'), ['ti2']);
+    await sameAsSnapshot(16);
+  }],
+  ['the farewell\'s key ends the run with status 0 and the page says so', async () => {
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.nebulark.ended !== null, null, { timeout: kTimeoutMs });
+    const { ended, line } = await page.evaluate(() => ({
+      ended: window.nebulark.ended, line: document.getElementById('keys').textContent }));
+    if (ended !== 0) throw new Error(`exit status ${ended}`);
+    if (!line.includes('has ended')) throw new Error(`the page says: ${line}`);
+    await sameAsSnapshot(17);
+  }],
+  ['a tour of every screen shows the headless runner\'s picture at each key wait and ends with status 0', async () => {
+    await page.close();
+    page = await openPage();
+    await page.goto(`${base}/`);
+    for (const [i, key] of tourKeys.entries()) {
+      await page.waitForFunction((n) => window.nebulark && window.nebulark.waits.length >= n && window.nebulark.waiting,
+                                 i + 1, { timeout: kTourWaitMs })
+        .catch(() => { throw new Error(`key wait ${i + 1} (for ${key}) never came`); });
+      const s = await state();
+      if (s.waits !== i + 1) throw new Error(`at key wait ${s.waits}, expected ${i + 1} (for ${key})`);
+      await sameAsSnapshot(i + 1, 'tour');
+      await page.keyboard.press(key);
+    }
+    await page.waitForFunction(() => window.nebulark.ended !== null, null, { timeout: kTimeoutMs });
+    const { ended } = await state();
+    if (ended !== 0) throw new Error(`exit status ${ended}`);
+    await sameAsSnapshot(tourKeys.length + 1, 'tour');
+    // The story film, from its key to the wait on its credits: a long paced
+    // sequence, for the figures.
+    const film = tourKeys.indexOf('H');
+    const [from, to] = await page.evaluate((i) => window.nebulark.waits.slice(i, i + 2), film);
+    figures.film = { realMs: to.real - from.endReal, virtualMs: to.virtual - from.endVirtual };
+  }],
+  ['no errors on the page', async () => {
+    if (problems.length) throw new Error(problems.join('; '));
+  }],
+];
+
+let passed = 0, failed = 0;
+for (const [i, [name, check]] of checks.entries()) {
+  if (failed) {
+    console.log(`not ok ${i + 1} - ${name} # not run after a failure`);
+    ++failed;
+    continue;
+  }
+  try {
+    await check();
+    console.log(`ok ${i + 1} - ${name}`);
+    ++passed;
+  } catch (e) {
+    console.log(`not ok ${i + 1} - ${name}: ${e.message}`);
+    ++failed;
+  }
+}
+await browser.close();
+server.close();
+
+const sizes = ['index.html', 'nebulark.js', 'nebulark.wasm'].map((f) => [f, fs.statSync(path.join(webDir, f)).size]);
+const total = sizes.reduce((sum, [, s]) => sum + s, 0);
+console.log(`page files: ${sizes.map(([f, s]) => `${f} ${s} bytes`).join(', ')}; ${total} bytes in all`);
+if (figures.firstFrameMs != null) console.log(`first frame: ${figures.firstFrameMs.toFixed(0)} ms after the page was opened`);
+if (figures.pace) {
+  const p = figures.pace;
+  console.log(`pace: title animation ${p.realMs.toFixed(1)} ms real for ${p.virtualMs.toFixed(1)} ms virtual ` +
+              `(${((p.ratio - 1) * 100).toFixed(2)} %)`);
+}
+if (figures.film) {
+  const f = figures.film;
+  console.log(`pace: story film ${f.realMs.toFixed(1)} ms real for ${f.virtualMs.toFixed(1)} ms virtual ` +
+              `(${((f.realMs / f.virtualMs - 1) * 100).toFixed(2)} %)`);
+}
+if (figures.stall) {
+  console.log(`hold-up: the closing wipe and the sub-menu took ${figures.stall.realMs.toFixed(0)} ms real for ` +
+              `${figures.stall.virtualMs.toFixed(0)} ms virtual after ${kStallMs} ms held up`);
+}
+if (!failed) fs.rmSync(snapDir, { recursive: true, force: true });
+console.log(`browser: ${passed} tests passed, ${failed} tests failed out of ${checks.length}`);
+process.exit(failed ? 1 : 0);
