@@ -383,6 +383,7 @@ void SdlBackend::wait_input(Host& host, bool blocking) {
 }
 
 void SdlBackend::end(Host&, int) {
+    if (feeder_) feeder_->report_drops();
     restore_signal_handlers();
     close_window();
 }
