@@ -107,6 +107,17 @@ TEST(KeyScript, KeysOutOfOrderAreSortedByTime) {
     }
 }
 
+// Options are copied on the way to a backend; the keys must not be.
+TEST(KeyScript, CopiesOfTheOptionsShareOneScript) {
+    const KeyScript keys = parse_key_script("q Enter @5:Up @1:x", false);
+    nebulark::platform::RunOptions options;
+    options.keys = keys;
+    const nebulark::platform::RunOptions copy = options;
+    EXPECT_EQ(copy.keys.untimed().data(), keys.untimed().data());
+    EXPECT_EQ(copy.keys.timed().data(), keys.timed().data());
+    EXPECT_EQ(copy.keys.size(), 4u);
+}
+
 TEST(KeyScript, CommentsOnlyInKeyFiles) {
     const std::string text = "q # Enter Esc\nUp#no space needed\n# a whole line\n  Esc\n";
     EXPECT_EQ(codes(parse_key_script(text, true)),

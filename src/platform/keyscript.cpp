@@ -5,7 +5,6 @@
 // "@MS:KEY" types KEY at virtual time MS.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -67,10 +66,16 @@ std::optional<std::int64_t> parse_time_ns(std::string_view text) {
     return ns;
 }
 
+bool printable(unsigned char c) { return c > ' ' && c < 0x7F; }
+
+// White space as the C locale has it, without a call per byte: key files of
+// tens of megabytes go through here.
+bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 std::optional<ScriptKey> lookup_key(std::string_view name) {
     if (name.size() == 1) {
         const auto c = static_cast<unsigned char>(name[0]);
-        if (c > ' ' && c < 0x7F) return ScriptKey{c, 0};
+        if (printable(c)) return ScriptKey{c, 0};
         return std::nullopt;
     }
     for (const KeyName& k : kKeyNames) {
@@ -165,7 +170,7 @@ KeyScript parse_key_script(std::string_view text, bool comments) {
             ++i;
             continue;
         }
-        if (std::isspace(static_cast<unsigned char>(c))) {
+        if (blank(c)) {
             ++i;
             continue;
         }
@@ -173,10 +178,13 @@ KeyScript parse_key_script(std::string_view text, bool comments) {
             while (i < text.size() && text[i] != '\n') ++i;
             continue;
         }
-        std::size_t end = i;
-        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) &&
-               !(comments && text[end] == '#')) {
-            ++end;
+        std::size_t end = i + 1;
+        while (end < text.size() && !blank(text[end]) && !(comments && text[end] == '#')) ++end;
+        // Most keys of a long script are one character: they take the short way.
+        if (end == i + 1 && printable(static_cast<unsigned char>(c))) {
+            keys.add(ScriptKey{static_cast<std::uint8_t>(c), 0});
+            i = end;
+            continue;
         }
         const std::string_view token = text.substr(i, end - i);
         i = end;
