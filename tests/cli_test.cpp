@@ -194,7 +194,11 @@ TEST(CommandLine, KeyFileErrorsNameThePathOnceAndQuoteTheTokenSafely) {
     TempDir dir;
     const fs::path plain = dir.path / "plain-file";
     std::ofstream(plain) << "q";
-    for (const fs::path& path : {dir.path, plain / "keys", dir.path / "missing"}) {
+    // A key file longer than 1 GiB (sparse: it takes no room).
+    const fs::path huge = dir.path / "huge";
+    std::ofstream(huge) << "q";
+    fs::resize_file(huge, (std::uintmax_t{1} << 30) + 1);
+    for (const fs::path& path : {dir.path, plain / "keys", dir.path / "missing", huge}) {
         const Result r = run_program({"--headless", "--keys-file", path.string()});
         EXPECT_EQ(r.status, 2) << path;
         const auto lines = lines_of(r.err);
@@ -205,6 +209,8 @@ TEST(CommandLine, KeyFileErrorsNameThePathOnceAndQuoteTheTokenSafely) {
         EXPECT_EQ(line.find(path.string(), first + 1), std::string::npos) << "the path twice: " << line;
     }
     EXPECT_NE(lines_of(run_program({"--headless", "--keys-file", dir.path.string()}).err)[0].find("directory"),
+              std::string::npos);
+    EXPECT_NE(lines_of(run_program({"--headless", "--keys-file", huge.string()}).err)[0].find("longer than 1 GiB"),
               std::string::npos);
 
     using namespace std::string_literals;

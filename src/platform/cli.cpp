@@ -1,6 +1,7 @@
 // cli.cpp - the command line, the help text and the program's start.
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,8 +95,12 @@ double number_arg(const std::string& option, const char* text, double low, doubl
     return value;
 }
 
-// The whole file as text. A directory or a file that cannot be read is a
-// usage error that names the path once.
+// The longest key file read: hundreds of millions of keys. A file without an
+// end (/dev/zero, a device) stops here instead of taking all memory.
+constexpr std::size_t kMaxKeyFileBytes = std::size_t{1} << 30;
+
+// The whole file as text. A directory, a file that cannot be read and one
+// longer than kMaxKeyFileBytes are usage errors that name the path once.
 std::string read_key_file(const std::string& path) {
     auto fail = [&](const char* reason) -> std::string {
         throw UsageError("cannot read key file " + quoted(path, 256) + ": " + reason);
@@ -109,6 +114,8 @@ std::string read_key_file(const std::string& path) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
     if (S_ISDIR(st.st_mode)) return fail("it is a directory");
+    constexpr const char* kTooLong = "it is longer than 1 GiB";
+    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kMaxKeyFileBytes) return fail(kTooLong);
     std::string text;
     if (S_ISREG(st.st_mode) && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
     char buf[1 << 16];
@@ -119,6 +126,7 @@ std::string read_key_file(const std::string& path) {
             if (errno == EINTR) continue;
             return fail(std::strerror(errno));
         }
+        if (text.size() + static_cast<std::size_t>(n) > kMaxKeyFileBytes) return fail(kTooLong);
         text.append(buf, static_cast<std::size_t>(n));
     }
     return text;
