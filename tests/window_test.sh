@@ -255,13 +255,14 @@ run_and_end "SIGTERM during the title animation" TERM
 run_and_end "SIGINT during the title animation" INT
 
 # ---- Closing in every kind of wait, over and over, on a busy display -------------------
-# A client reads the whole screen back without pause, so that requests in
-# flight when the window goes are answered late. Each round starts a program
-# that waits in one way (tests/waits) and closes its window while it waits
-# there; every one must end at once, silently, with status 0.
+# Four clients read the whole screen back without pause, so that requests in
+# flight when the window goes are answered late (one reader is not enough to
+# bring out the late errors here). Each round starts a program that waits in
+# one way (tests/waits) and closes its window while it waits there; every one
+# must end at once, silently, with status 0.
 WAITS=${NEBULARK_WAITS_BIN:-$(dirname "$BIN")/tests/nebulark_waits}
 [[ -x $WAITS ]] || fail "the waiting program $WAITS is missing (NEBULARK_WAITS_BIN)"
-python3 -c '
+SCREEN_READER='
 import ctypes
 x = ctypes.cdll.LoadLibrary("libX11.so.6")
 x.XOpenDisplay.restype = ctypes.c_void_p
@@ -284,9 +285,13 @@ while True:
     # xoffset and format), then the image.
     x.XFree(ctypes.c_void_p.from_address(image + 16).value)
     x.XFree(image)
-' &
-BUSY=$!
-PIDS+=("$BUSY")
+'
+BUSY=()
+for _ in 1 2 3 4; do
+    python3 -c "$SCREEN_READER" &
+    BUSY+=("$!")
+    PIDS+=("$!")
+done
 # One closer for all rounds, fed window ids through a pipe: a new Python for
 # each close would take longer than the program takes to end.
 mkfifo "$WORK/closer"
@@ -368,8 +373,9 @@ for ((round = 1; round <= ROUNDS; ++round)); do
     done
 done
 exec 8>&-
-kill -0 "$BUSY" 2>/dev/null || fail "the client keeping the display busy stopped"
-kill "$BUSY"
+for p in "${BUSY[@]}"; do kill -0 "$p" 2>/dev/null || fail "a client keeping the display busy stopped"; done
+kill "${BUSY[@]}"
+wait "${BUSY[@]}" 2>/dev/null
 note "ended $((ROUNDS * 3)) times (closed, SIGTERM, SIGINT) in delays, key waits and kbhit loops on a busy display: status 0 every time, all three ended within ${slowest} ms ($(($(now_ms) - started)) ms in all)"
 
 note "passed"
