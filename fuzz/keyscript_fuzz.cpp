@@ -9,6 +9,12 @@
 
 using namespace nebulark::platform;
 
+namespace {
+
+bool well_formed(const ScriptKey& k) { return k.code != 0 || k.scan != 0; }
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const bool key_file = data[0] & 1;
@@ -19,10 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const UsageError&) {
         return 0;
     }
-    for (const ScriptKey& k : options.keys) {
-        if (k.codes.empty() || k.codes.size() > 2) __builtin_trap();
-        if (k.at_ms && !(*k.at_ms >= 0)) __builtin_trap();
+    for (const ScriptKey& k : options.keys.untimed()) {
+        if (!well_formed(k)) __builtin_trap();
     }
+    std::int64_t last_ns = 0;
+    for (const KeyScript::Timed& k : options.keys.timed()) {
+        // In time order, within the range a script may name.
+        if (!well_formed(k.key) || k.at_ns < last_ns || k.at_ns > kMaxScriptMs * 1e6) __builtin_trap();
+        last_ns = k.at_ns;
+    }
+    if (options.keys.size() != options.keys.untimed().size() + options.keys.timed().size()) __builtin_trap();
 
     // A program that reads and polls by turns until the keys run out or time is up.
     options.headless = true;

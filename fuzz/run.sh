@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 status=0
-for target in keyscript_fuzz draw_fuzz; do
+for target in keyscript_fuzz options_fuzz draw_fuzz; do
   bin="$build/fuzz/$target"
   if [[ ! -x "$bin" ]]; then
     echo "fuzz: $bin is missing" >&2

@@ -104,6 +104,159 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndTheUsage) {
     }
 }
 
+// Every number the command line and a timed key take, pushed to its ends: a
+// message naming the real range, or a run that ends as runs do, with nothing
+// on standard error (under the sanitizers: no report either).
+TEST(CommandLine, ExtremeNumbersGiveTheRangeOrAWellDefinedRun) {
+    const std::string ms = "milliseconds from 0 to 1000000000000";
+    const std::string rate = "pixels per second: 0, or from 1 to 1000000000000";
+    const std::string scale = "a whole number from 1 to 16";
+    const std::string at = "(milliseconds from 0 to 1000000000000)";
+    struct Case {
+        std::string option, value;
+        int status;           // 2: refused with the message
+        std::string message;  // what the refusal names
+    };
+    const std::vector<Case> table = {
+        {"--dwell", "1000000000000", 3, ""},
+        {"--dwell", "1e13", 2, ms},
+        {"--dwell", "1e308", 2, ms},
+        {"--dwell", "1e309", 2, ms},
+        {"--dwell", "99999999999999999999", 2, ms},
+        {"--dwell", "1e-400", 3, ""},
+        {"--dwell", "4.9e-324", 3, ""},
+        {"--dwell", "2.2250738585072014e-308", 3, ""},
+        {"--dwell", "-0", 3, ""},
+        {"--dwell", "-1", 2, ms},
+        {"--dwell", "-1e-400", 2, ms},
+        {"--dwell", "nan", 2, ms},
+        {"--dwell", "-nan", 2, ms},
+        {"--dwell", "inf", 2, ms},
+        {"--dwell", "-infinity", 2, ms},
+        {"--max-time", "1e12", 3, ""},
+        {"--max-time", "1e13", 2, ms},
+        {"--max-time", "1e-400", 4, ""},
+        {"--max-time", "4.9e-324", 4, ""},
+        {"--max-time", "-1", 2, ms},
+        {"--max-time", "nan", 2, ms},
+        {"--max-time", "inf", 2, ms},
+        {"--max-time", "-inf", 2, ms},
+        {"--draw-rate", "1e12", 3, ""},
+        {"--draw-rate", "1", 3, ""},
+        {"--draw-rate", "-0", 3, ""},
+        {"--draw-rate", "1e13", 2, rate},
+        {"--draw-rate", "0.5", 2, rate},
+        {"--draw-rate", "1e-12", 2, rate},
+        {"--draw-rate", "1e-400", 2, rate},
+        {"--draw-rate", "4.9e-324", 2, rate},
+        {"--draw-rate", "-1", 2, rate},
+        {"--draw-rate", "nan", 2, rate},
+        {"--draw-rate", "inf", 2, rate},
+        {"--scale", "16", 3, ""},
+        {"--scale", "17", 2, scale},
+        {"--scale", "-3", 2, scale},
+        {"--scale", "1e-400", 2, scale},
+        {"--scale", "1e300", 2, scale},
+        {"--scale", "nan", 2, scale},
+        {"--scale", "-inf", 2, scale},
+        {"--keys", "@1000000000000:q", 3, ""},
+        {"--keys", "@0.0000000000000000000000000001:q", 3, ""},
+        {"--keys", "@999999999999.9999999:q", 3, ""},
+        {"--keys", "@1000000000000.0000005:q", 2, at},
+        {"--keys", "@99999999999999999999:q", 2, at},
+        {"--keys", "@-1:q", 2, at},
+        {"--keys", "@nan:q", 2, at},
+        {"--keys", "@inf:q", 2, at},
+        {"--keys", "@1e3:q", 2, at},
+    };
+    for (const Case& c : table) {
+        // Instant drawing and two keys, unless the case sets them itself.
+        std::vector<std::string> args = {"--headless", c.option, c.value};
+        if (c.option != "--draw-rate") args.insert(args.end(), {"--draw-rate", "0"});
+        if (c.option != "--keys") args.insert(args.end(), {"--keys", "Space Space"});
+        const Result r = run_program(args);
+        const std::string shown = c.option + " " + c.value;
+        EXPECT_EQ(r.status, c.status) << shown << "\n" << r.err;
+        if (c.status == 2) {
+            const auto lines = lines_of(r.err);
+            ASSERT_FALSE(lines.empty()) << shown;
+            EXPECT_NE(lines[0].find(c.message), std::string::npos) << shown << "\n" << lines[0];
+            EXPECT_NE(lines[0].find("'" + c.value + "'"), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(r.err.empty()) << shown << "\n" << r.err;
+        }
+    }
+}
+
+// A key file that cannot be read is named once; whatever a bad token holds,
+// the message is one short printable line.
+TEST(CommandLine, KeyFileErrorsNameThePathOnceAndQuoteTheTokenSafely) {
+    TempDir dir;
+    const fs::path plain = dir.path / "plain-file";
+    std::ofstream(plain) << "q";
+    // A key file longer than 1 GiB (sparse: it takes no room).
+    const fs::path huge = dir.path / "huge";
+    std::ofstream(huge) << "q";
+    fs::resize_file(huge, (std::uintmax_t{1} << 30) + 1);
+    for (const fs::path& path : {dir.path, plain / "keys", dir.path / "missing", huge}) {
+        const Result r = run_program({"--headless", "--keys-file", path.string()});
+        EXPECT_EQ(r.status, 2) << path;
+        const auto lines = lines_of(r.err);
+        ASSERT_EQ(lines.size(), 2u) << r.err;
+        const std::string& line = lines[0];
+        const std::size_t first = line.find(path.string());
+        ASSERT_NE(first, std::string::npos) << line;
+        EXPECT_EQ(line.find(path.string(), first + 1), std::string::npos) << "the path twice: " << line;
+    }
+    EXPECT_NE(lines_of(run_program({"--headless", "--keys-file", dir.path.string()}).err)[0].find("directory"),
+              std::string::npos);
+    EXPECT_NE(lines_of(run_program({"--headless", "--keys-file", huge.string()}).err)[0].find("longer than 1 GiB"),
+              std::string::npos);
+
+    using namespace std::string_literals;
+    const fs::path bad = dir.path / "bad-keys";
+    for (const std::string& token : {"\x1b[2J\x07q"s, "q\0\r\x9b"s, std::string(1'000'000, 'z')}) {
+        std::ofstream(bad, std::ios::binary) << "Enter\n" << token << " q\n";
+        const Result r = run_program({"--headless", "--keys-file", bad.string()});
+        EXPECT_EQ(r.status, 2);
+        const auto lines = lines_of(r.err);
+        ASSERT_EQ(lines.size(), 2u) << r.err.substr(0, 300);
+        EXPECT_LT(lines[0].size(), 200u) << lines[0].substr(0, 300);
+        EXPECT_NE(lines[0].find("line 2"), std::string::npos) << lines[0];
+        for (unsigned char c : lines[0]) EXPECT_TRUE(c >= ' ' && c < 0x7F) << "byte " << int(c) << " in " << lines[0];
+    }
+}
+
+// Keys of a script that find the queue full are traced one by one and counted
+// in one line at the end.
+TEST(CommandLine, KeysDroppedAtAFullQueueAreTracedAndCounted) {
+    TempDir dir;
+    const fs::path keys = dir.path / "keys";
+    {
+        std::ofstream out(keys);
+        for (int i = 0; i < 20'000; ++i) out << "@5:q\n";
+    }
+    const std::string trace = (dir.path / "trace.jsonl").string();
+    // The run stops before the program reads any of them.
+    const Result r = run_program(
+        {"--headless", "--draw-rate", "0", "--max-time", "10", "--keys-file", keys.string(), "--trace", trace});
+    EXPECT_EQ(r.status, 4) << r.err;
+    int typed = 0, dropped = 0;
+    for (const std::string& line : lines_of(slurp(trace))) {
+        const test::Event e = test::parse_event(line);
+        if (e.ev() == "type") ++typed;
+        if (e.ev() == "drop") {
+            ++dropped;
+            EXPECT_EQ(e.t(), 5);
+            EXPECT_EQ(e.array("codes"), std::vector<double>{'q'});
+        }
+    }
+    EXPECT_EQ(typed, 256);
+    EXPECT_EQ(dropped, 20'000 - 256);
+    EXPECT_EQ(lines_of(r.err),
+              std::vector<std::string>{"nebulark: 19744 keys of the key script found the key queue full and were dropped"});
+}
+
 TEST(CommandLine, HelpDescribesEveryOptionAndVersionNamesTheProgram) {
     const Result help = run_program({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -302,4 +302,128 @@ run_and_end "window closed during the title animation" close
 run_and_end "SIGTERM during the title animation" TERM
 run_and_end "SIGINT during the title animation" INT
 
+# ---- Closing in every kind of wait, over and over, on a busy display -------------------
+# Four clients read the whole screen back without pause, so that requests in
+# flight when the window goes are answered late (one reader is not enough to
+# bring out the late errors here). Each round starts a program that waits in
+# one way (tests/waits) and closes its window while it waits there; every one
+# must end at once, silently, with status 0.
+WAITS=${NEBULARK_WAITS_BIN:-$(dirname "$BIN")/tests/nebulark_waits}
+[[ -x $WAITS ]] || fail "the waiting program $WAITS is missing (NEBULARK_WAITS_BIN)"
+SCREEN_READER='
+import ctypes
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XGetImage.restype = ctypes.c_void_p
+x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x.XFree.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+if not d:
+    raise SystemExit("cannot open the display")
+root = x.XDefaultRootWindow(d)
+while True:
+    image = x.XGetImage(d, root, 0, 0, 1920, 1080, 0xFFFFFFFF, 2)  # ZPixmap
+    if not image:
+        break
+    # XDestroyImage is a macro; free the pixels (the slot after width, height,
+    # xoffset and format), then the image.
+    x.XFree(ctypes.c_void_p.from_address(image + 16).value)
+    x.XFree(image)
+'
+BUSY=()
+for _ in 1 2 3 4; do
+    python3 -c "$SCREEN_READER" &
+    BUSY+=("$!")
+    PIDS+=("$!")
+done
+# One closer for all rounds, fed window ids through a pipe: a new Python for
+# each close would take longer than the program takes to end.
+mkfifo "$WORK/closer"
+python3 -c '
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+protocols = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+delete = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+for line in sys.stdin:
+    e = Event()
+    e.xclient.type = 33  # ClientMessage
+    e.xclient.window = int(line)
+    e.xclient.message_type = protocols
+    e.xclient.format = 32
+    e.xclient.data[0] = delete
+    x.XSendEvent(d, int(line), 0, 0, ctypes.byref(e))
+    x.XFlush(d)
+' <"$WORK/closer" &
+PIDS+=("$!")
+exec 8>"$WORK/closer"
+
+# The mapped window of a process, by the process id SDL gives it.
+window_of_pid() {
+    local pid=$1 w
+    for _ in $(seq 400); do
+        kill -0 "$pid" 2>/dev/null || fail "pid $pid ended before its window appeared"
+        w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+        [[ -n $w ]] && { echo "$w"; return; }
+        sleep 0.02
+    done
+    fail "pid $pid showed no window"
+}
+
+# Each round starts the three programs side by side and closes all three; every
+# fourth round sends SIGTERM or SIGINT instead.
+ROUNDS=${NEBULARK_CLOSE_ROUNDS:-80}
+slowest=0
+WAYS=(delay getch kbhit)
+started=$(now_ms)
+for ((round = 1; round <= ROUNDS; ++round)); do
+    pids=()
+    for way in "${WAYS[@]}"; do
+        NEBULARK_WAIT=$way "$WAITS" >/dev/null 2>"$WORK/waits-$way.err" &
+        pids+=("$!")
+        PIDS+=("$!")
+    done
+    how=close
+    ((round % 8 == 0)) && how=TERM
+    ((round % 8 == 4)) && how=INT
+    for i in 0 1 2; do
+        w=$(window_of_pid "${pids[i]}")
+        if [[ $how == close ]]; then echo "$w" >&8; else kill "-$how" "${pids[i]}"; fi
+    done
+    sent=$(now_ms)
+    for i in 0 1 2; do
+        what="$how in a ${WAYS[i]} wait (round $round)"
+        while kill -0 "${pids[i]}" 2>/dev/null && (($(now_ms) - sent < 1000)); do sleep 0.01; done
+        kill -0 "${pids[i]}" 2>/dev/null && fail "$what: still running 1 s after the close"
+        took=$(($(now_ms) - sent))
+        ((took > slowest)) && slowest=$took
+        wait "${pids[i]}"
+        status=$?
+        err="$WORK/waits-${WAYS[i]}.err"
+        ((status == 0)) || fail "$what: exit status $status, not 0; its messages: $(cat "$err")"
+        [[ -s $err ]] && fail "$what: it printed $(cat "$err")"
+    done
+done
+exec 8>&-
+for p in "${BUSY[@]}"; do kill -0 "$p" 2>/dev/null || fail "a client keeping the display busy stopped"; done
+kill "${BUSY[@]}"
+wait "${BUSY[@]}" 2>/dev/null
+note "ended $((ROUNDS * 3)) times (closed, SIGTERM, SIGINT) in delays, key waits and kbhit loops on a busy display: status 0 every time, all three ended within ${slowest} ms ($(($(now_ms) - started)) ms in all)"
+
 note "passed"

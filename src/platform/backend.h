@@ -20,6 +20,9 @@ public:
     virtual ~Host() = default;
     virtual double now_ms() const = 0;            // virtual clock, milliseconds
     virtual void advance_clock_to(double ms) = 0;  // move the virtual clock forward (never back)
+    // The same in the clock's own unit, exact at any time.
+    virtual std::int64_t now_ns() const = 0;
+    virtual void advance_clock_to_ns(std::int64_t ns) = 0;
     virtual bool queue_empty() const = 0;
     virtual void type_key(int code) = 0;           // a code enters the key queue (traced as "type")
     // One whole key (one code, or 0 and a scan code): all its codes enter or, when

@@ -1,11 +1,13 @@
 // cli.cpp - the command line, the help text and the program's start.
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "run.h"
 
@@ -68,23 +70,66 @@ or key script; 3 a headless run's keys ran out while the program waited for
 input; 4 --max-time was reached.
 )";
 
-// A number of 0 or more, the whole argument and nothing else.
-double number_arg(const std::string& option, const char* text) {
+// The longest drawing rate: far beyond any screen, and a picture's pixels
+// still take a measurable time.
+constexpr double kMaxDrawRate = 1e12;
+
+// A number from `low` to `high` (or 0, when `or_zero`), the whole argument and
+// nothing else. A value too small to be told from 0 counts as 0 when the range
+// reaches down to 0. `what` names the range for the message.
+double number_arg(const std::string& option, const char* text, double low, double high, bool or_zero,
+                  const char* what) {
     errno = 0;
     char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value) || value < 0) {
-        throw UsageError(option + " needs a number of 0 or more, not '" + text + "'");
+    double value = std::strtod(text, &end);
+    bool ok = end != text && *end == '\0';
+    if (ok && errno == ERANGE) {
+        // Overflow gives an infinity, rejected below; underflow a value next to 0.
+        const bool tiny = std::fabs(value) < 1;
+        const bool tiny_in_range = std::signbit(value) ? low < 0 : low <= 0 && high >= 0;
+        if (tiny && tiny_in_range) value = 0;
+        ok = tiny && tiny_in_range;
     }
+    ok = ok && ((value >= low && value <= high) || (or_zero && value == 0));
+    if (!ok) throw UsageError(option + " needs " + what + ", not " + quoted(text));
     return value;
 }
 
+// The longest key file read: hundreds of millions of keys. A file without an
+// end (/dev/zero, a device) stops here instead of taking all memory.
+constexpr std::size_t kMaxKeyFileBytes = std::size_t{1} << 30;
+
+// The whole file as text. A directory, a file that cannot be read and one
+// longer than kMaxKeyFileBytes are usage errors that name the path once.
 std::string read_key_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError("cannot read key file " + path + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    auto fail = [&](const char* reason) -> std::string {
+        throw UsageError("cannot read key file " + quoted(path, 256) + ": " + reason);
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return fail("it is a directory");
+    constexpr const char* kTooLong = "it is longer than 1 GiB";
+    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kMaxKeyFileBytes) return fail(kTooLong);
+    std::string text;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(std::strerror(errno));
+        }
+        if (text.size() + static_cast<std::size_t>(n) > kMaxKeyFileBytes) return fail(kTooLong);
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    return text;
 }
 
 }  // namespace
@@ -129,13 +174,14 @@ CommandLine parse_command_line(int argc, char** argv) {
             const char* path = value();
             if (have_keys) throw UsageError("--keys and --keys-file cannot be used together");
             have_key_file = true;
+            const std::string text = read_key_file(path);
             try {
-                o.keys = parse_key_script(read_key_file(path), true);
+                o.keys = parse_key_script(text, true);
             } catch (const UsageError& e) {
-                throw UsageError(std::string(path) + ": " + e.what());
+                throw UsageError("key file " + quoted(path, 256) + ": " + e.what());
             }
         } else if (arg == "--dwell") {
-            o.dwell_ms = number_arg(arg, value());
+            o.dwell_ms = number_arg(arg, value(), 0, kMaxScriptMs, false, "milliseconds from 0 to 1000000000000");
         } else if (arg == "--snap") {
             o.snap_dir = value();
             if (o.snap_dir.empty()) throw UsageError("--snap needs a directory");
@@ -146,15 +192,15 @@ CommandLine parse_command_line(int argc, char** argv) {
             flag();
             o.trace_draw = true;
         } else if (arg == "--max-time") {
-            o.max_time_ms = number_arg(arg, value());
+            o.max_time_ms = number_arg(arg, value(), 0, kMaxScriptMs, false, "milliseconds from 0 to 1000000000000");
         } else if (arg == "--draw-rate") {
-            o.draw_rate = number_arg(arg, value());
+            o.draw_rate = number_arg(arg, value(), 1, kMaxDrawRate, true,
+                                     "pixels per second: 0, or from 1 to 1000000000000");
         } else if (arg == "--scale") {
             const char* text = value();
-            const double n = number_arg(arg, text);
-            if (n < 1 || n > 16 || n != std::floor(n)) {
-                throw UsageError(std::string("--scale needs a whole number from 1 to 16, not '") + text + "'");
-            }
+            const char* range = "a whole number from 1 to 16";
+            const double n = number_arg(arg, text, 1, 16, false, range);
+            if (n != std::floor(n)) throw UsageError(arg + " needs " + range + ", not " + quoted(text));
             o.scale = static_cast<int>(n);
         } else if (arg == "--fullscreen") {
             flag();
@@ -168,9 +214,9 @@ CommandLine parse_command_line(int argc, char** argv) {
             flag();
             cl.version = true;
         } else if (arg.rfind("-", 0) == 0) {
-            throw UsageError("unknown option '" + arg + "'");
+            throw UsageError("unknown option " + quoted(arg));
         } else {
-            throw UsageError("unexpected argument '" + arg + "'");
+            throw UsageError("unexpected argument " + quoted(arg));
         }
     }
     return cl;

@@ -1,6 +1,5 @@
 // core.cpp - the state every part of the platform shares: the framebuffer, the
 // drawing state, the virtual clock and the trace line builder.
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -142,10 +141,11 @@ void reset_clock() {
 // ---- Names ----------------------------------------------------------------------
 bool same_letters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // ASCII letters only, without the locale: names are ASCII, and key files
+    // of millions of names come through here.
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
+        if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
 }

@@ -4,73 +4,88 @@
 // machine draws. Keys come only from the key script; when the program waits
 // and the script has nothing left, the run ends with status 3.
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
+#include <cstdio>
 
+#include "internal.h"
 #include "run.h"
 
 namespace nebulark::platform {
 
 namespace {
-std::int64_t nanoseconds(double ms) { return std::llround(ms * 1e6); }
+double milliseconds(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
+// a + b for times of the clock, stopping at its end.
+std::int64_t later(std::int64_t a, std::int64_t b) { return b > INT64_MAX - a ? INT64_MAX : a + b; }
 }  // namespace
 
-KeyFeeder::KeyFeeder(const std::vector<ScriptKey>& keys, double dwell_ms)
-    : dwell_ms_(std::max(0.0, dwell_ms)) {
-    for (const ScriptKey& k : keys) {
-        if (k.at_ms) {
-            const std::int64_t at_ns = nanoseconds(*k.at_ms);
-            timed_.push_back({at_ns, static_cast<double>(at_ns) / 1e6, k.codes});
-        } else {
-            untimed_.push_back(k.codes);
-        }
+KeyFeeder::KeyFeeder(KeyScript keys, double dwell_ms)
+    : keys_(std::move(keys)), dwell_ns_(std::max<std::int64_t>(0, clock_ns(dwell_ms))) {}
+
+void KeyFeeder::type(Host& host, ScriptKey key, const KeyScript::Timed* timed) {
+    codes_.assign({key.code});
+    if (key.code == 0) codes_.push_back(key.scan);
+    const bool typed = timed ? host.type_keys_at(codes_, milliseconds(timed->at_ns)) : host.type_keys(codes_);
+    if (typed) return;
+    ++dropped_;
+    if (timed) {
+        detail::TraceEvent("drop", milliseconds(timed->at_ns)).ints("codes", codes_.data(), codes_.size()).emit();
+    } else {
+        detail::TraceEvent("drop").ints("codes", codes_.data(), codes_.size()).emit();
     }
-    std::stable_sort(timed_.begin(), timed_.end(),
-                     [](const Timed& a, const Timed& b) { return a.at_ns < b.at_ns; });
+}
+
+void KeyFeeder::report_drops() const {
+    if (dropped_ == 0) return;
+    std::fprintf(stderr, "nebulark: %zu %s of the key script found the key queue full and %s dropped\n",
+                 dropped_, dropped_ == 1 ? "key" : "keys", dropped_ == 1 ? "was" : "were");
 }
 
 void KeyFeeder::advance(Host& host) {
-    while (next_timed_ < timed_.size() && timed_[next_timed_].at_ns <= nanoseconds(host.now_ms())) {
-        const Timed& key = timed_[next_timed_++];
-        host.type_keys_at(key.codes, key.at_ms);
-        poll_since_ms_.reset();
+    const auto timed = keys_.timed();
+    const std::int64_t now = host.now_ns();
+    while (next_timed_ < timed.size() && timed[next_timed_].at_ns <= now) {
+        const KeyScript::Timed& key = timed[next_timed_++];
+        type(host, key.key, &key);
+        poll_since_ns_.reset();
     }
 }
 
 KeyFeeder::Wait KeyFeeder::wait(Host& host, bool blocking) {
-    const double now = host.now_ms();
+    const std::int64_t now = host.now_ns();
+    const auto timed = keys_.timed();
+    const auto untimed = keys_.untimed();
+    // Moves the clock on to the next timed key and types what is due there.
+    auto to_next_timed = [&] {
+        host.advance_clock_to_ns(std::max(now, timed[next_timed_].at_ns));
+        advance(host);
+        return host.queue_empty() ? Wait::pending : Wait::typed;
+    };
+    auto type_untimed = [&] {
+        host.snapshot();
+        type(host, untimed[next_untimed_++]);
+        return Wait::typed;
+    };
     if (blocking) {
         // A blocking getch waits the whole dwell from its own start, whatever
         // polling came before it.
-        poll_since_ms_.reset();
+        poll_since_ns_.reset();
         if (untimed_left()) {
-            const double due = now + dwell_ms_;
-            if (timed_left() && timed_[next_timed_].at_ms < due) {
-                host.advance_clock_to(std::max(now, timed_[next_timed_].at_ms));
-                advance(host);
-                return host.queue_empty() ? Wait::pending : Wait::typed;
-            }
-            host.advance_clock_to(due);
+            const std::int64_t due = later(now, dwell_ns_);
+            if (timed_left() && timed[next_timed_].at_ns < due) return to_next_timed();
+            host.advance_clock_to_ns(due);
             advance(host);
             if (!host.queue_empty()) return Wait::typed;
-            host.snapshot();
-            host.type_keys(untimed_[next_untimed_++]);
-            return Wait::typed;
+            return type_untimed();
         }
-        if (timed_left()) {
-            host.advance_clock_to(std::max(now, timed_[next_timed_].at_ms));
-            advance(host);
-            return host.queue_empty() ? Wait::pending : Wait::typed;
-        }
+        if (timed_left()) return to_next_timed();
         return Wait::done;
     }
 
-    if (!poll_since_ms_) poll_since_ms_ = now;
-    if (now - *poll_since_ms_ < dwell_ms_) return Wait::pending;
+    if (!poll_since_ns_) poll_since_ns_ = now;
+    if (now - *poll_since_ns_ < dwell_ns_) return Wait::pending;
     if (untimed_left()) {
-        host.snapshot();
-        host.type_keys(untimed_[next_untimed_++]);
-        poll_since_ms_.reset();
-        return Wait::typed;
+        poll_since_ns_.reset();
+        return type_untimed();
     }
     return timed_left() ? Wait::pending : Wait::done;
 }
@@ -87,7 +102,7 @@ public:
         if (keys_.wait(host, blocking) == KeyFeeder::Wait::done) host.finish(3);
     }
 
-    void end(Host&, int) override {}
+    void end(Host&, int) override { keys_.report_drops(); }
 
 private:
     KeyFeeder keys_;

@@ -1,10 +1,12 @@
 // run.h - starting a run: the command line, the key script and the runner.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,12 +16,46 @@
 
 namespace nebulark::platform {
 
-// One key of a key script: its codes (one, or 0 and a scan code) and, for a
-// timed key `@MS:KEY`, the virtual time at which it is typed.
+// One key of a key script: a character's own code, or for a key without one
+// (`code` 0) the scan code that follows the 0.
 struct ScriptKey {
-    std::vector<int> codes;
-    std::optional<double> at_ms;
-    std::string token;  // as written, for messages
+    std::uint8_t code = 0;
+    std::uint8_t scan = 0;
+
+    std::vector<int> codes() const {
+        return code != 0 ? std::vector<int>{code} : std::vector<int>{0, scan};
+    }
+    bool operator==(const ScriptKey&) const = default;
+};
+
+// The largest time a timed key may name, and the longest dwell: about 30
+// years of virtual time, far beyond any run and well inside the clock.
+inline constexpr double kMaxScriptMs = 1e12;
+
+// A parsed key script, held compactly: 2 bytes for each untimed key, 16 for
+// each timed one. Copies share the keys, so options can be copied freely.
+class KeyScript {
+public:
+    struct Timed {
+        std::int64_t at_ns;  // the clock counts whole nanoseconds
+        ScriptKey key;
+    };
+
+    bool empty() const { return !keys_ || (keys_->untimed.empty() && keys_->timed.empty()); }
+    std::size_t size() const { return keys_ ? keys_->untimed.size() + keys_->timed.size() : 0; }
+    // Untimed keys in script order; timed keys by time, those of equal time in script order.
+    std::span<const ScriptKey> untimed() const;
+    std::span<const Timed> timed() const;
+    // The memory the keys take.
+    std::size_t bytes() const;
+
+private:
+    friend class KeyScriptBuilder;
+    struct Keys {
+        std::vector<ScriptKey> untimed;
+        std::vector<Timed> timed;
+    };
+    std::shared_ptr<const Keys> keys_;
 };
 
 // Thrown by the parsers with a one-line message naming the bad token.
@@ -29,13 +65,26 @@ struct UsageError : std::runtime_error {
 
 // Parses key-script text: tokens separated by white space; `#` starts a comment
 // to the end of the line when `comments` is set (key files).
-std::vector<ScriptKey> parse_key_script(std::string_view text, bool comments);
+KeyScript parse_key_script(std::string_view text, bool comments);
 // The codes of one key name or printable character ("Enter", "Up", "q").
 std::optional<std::vector<int>> key_codes(std::string_view name);
+// `text` in single quotes, safe to print in a message: bytes other than
+// printable ASCII written as \xHH, and cut with "..." after `limit` bytes.
+std::string quoted(std::string_view text, std::size_t limit = 40);
+
+// Milliseconds of virtual time as nanoseconds of the clock, to the nearest
+// one; what the clock cannot hold stops at its ends (NaN counts as 0).
+inline std::int64_t clock_ns(double ms) {
+    const double ns = ms * 1e6;
+    if (ns >= 9.2e18) return INT64_MAX;
+    if (ns <= -9.2e18) return INT64_MIN;
+    if (ns != ns) return 0;
+    return std::llround(ns);
+}
 
 struct RunOptions {
     bool headless = false;
-    std::vector<ScriptKey> keys;
+    KeyScript keys;
     double dwell_ms = 500;
     std::string snap_dir;      // empty: no snapshots
     std::string trace_file;    // empty: no trace
@@ -73,7 +122,7 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
 // from wait_input(). Any backend may use it; the headless one is built on it.
 class KeyFeeder {
 public:
-    KeyFeeder(const std::vector<ScriptKey>& keys, double dwell_ms);
+    KeyFeeder(KeyScript keys, double dwell_ms);
 
     // Types the timed keys whose time the clock has reached.
     void advance(Host& host);
@@ -89,24 +138,24 @@ public:
     // the wait has lasted the dwell; time passes by the program's own polling.
     Wait wait(Host& host, bool blocking);
 
-    bool untimed_left() const { return next_untimed_ < untimed_.size(); }
-    bool timed_left() const { return next_timed_ < timed_.size(); }
+    bool untimed_left() const { return next_untimed_ < keys_.untimed().size(); }
+    bool timed_left() const { return next_timed_ < keys_.timed().size(); }
+
+    // Keys that found the key queue full. Each is traced as "drop" when it
+    // happens; report_drops() says how many in one line on standard error.
+    std::size_t dropped() const { return dropped_; }
+    void report_drops() const;
 
 private:
-    // The clock counts whole nanoseconds, so a key's time is taken to the
-    // nearest one and compared there: a time between two nanoseconds would
-    // otherwise never be reached by moving the clock on to it.
-    struct Timed {
-        std::int64_t at_ns;
-        double at_ms;  // at_ns in milliseconds
-        std::vector<int> codes;
-    };
-    std::vector<std::vector<int>> untimed_;
-    std::vector<Timed> timed_;  // by time; keys of equal time in script order
+    void type(Host& host, ScriptKey key, const KeyScript::Timed* timed = nullptr);
+
+    KeyScript keys_;
     std::size_t next_untimed_ = 0;
     std::size_t next_timed_ = 0;
-    double dwell_ms_;
-    std::optional<double> poll_since_ms_;  // start of the current kbhit wait
+    std::int64_t dwell_ns_;
+    std::optional<std::int64_t> poll_since_ns_;  // start of the current kbhit wait
+    std::size_t dropped_ = 0;
+    std::vector<int> codes_;  // the key being typed
 };
 
 std::unique_ptr<Backend> make_headless_backend(const RunOptions& options);

@@ -63,9 +63,10 @@ class RunHost final : public platform::Host {
 public:
     explicit RunHost(ActiveRun& run) : run_(run) {}
     double now_ms() const override { return detail::now_ms(); }
-    void advance_clock_to(double ms) override {
-        const auto target = static_cast<std::int64_t>(std::llround(ms * 1e6));
-        detail::advance_ns(target - detail::now_ns());
+    void advance_clock_to(double ms) override { advance_clock_to_ns(platform::clock_ns(ms)); }
+    std::int64_t now_ns() const override { return detail::now_ns(); }
+    void advance_clock_to_ns(std::int64_t ns) override {
+        if (ns > detail::now_ns()) detail::advance_ns(ns - detail::now_ns());
     }
     bool queue_empty() const override { return g_keys.size == 0; }
     void type_key(int code) override { detail::type_key_codes(&code, 1); }

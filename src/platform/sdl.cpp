@@ -21,9 +21,18 @@
 // NEBULARK_SHOW_RENDERER=1 prints the one in use.
 //
 // The way out. Closing the window, Ctrl+Q, SIGINT and SIGTERM end the run with
-// status 0 wherever the program is. SDL's own signal handlers turn the signals
-// into a quit event and wake its event wait; ours, chained in front of them,
-// also raise a flag that advance() checks on every call.
+// status 0 wherever the program is. SDL's own signal handlers are off: they
+// push an event from inside the signal, which takes SDL's locks and talks to
+// the X server. Ours only raises a flag, which advance() checks on every call
+// and the event waits at least every kIdleWaitMs.
+//
+// The X server may answer a request after its window is gone: SDL wakes its
+// own event wait with a message to the window, and when the window is closed
+// during that wait, the message can reach the server after the window was
+// destroyed. Xlib's default error handler ends the process with status 1 when
+// such a late error is read, as late as the closing of the connection. A
+// handler of ours, in place before SDL starts (SDL passes on to it the errors
+// it does not expect), ignores them instead.
 #include <SDL.h>
 
 #include <algorithm>
@@ -31,6 +40,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,9 +69,9 @@ using Millis = std::chrono::duration<double, std::milli>;
 constexpr int kW = detail::W;
 constexpr int kH = detail::H;
 constexpr double kFrameMs = 1000.0 / 60.0;
-// Longest wait for an event while the program is blocked in getch: the clock
-// follows real time at each wake, and nothing else needs the wake.
-constexpr int kIdleWaitMs = 1000;
+// Longest wait for an event, in getch and in long delays: the clock follows
+// real time at each wake, and a quit signal is seen within it.
+constexpr int kIdleWaitMs = 20;
 
 const std::uint8_t* g_icon = nullptr;  // set_window_icon's picture
 int g_icon_size = 0;
@@ -78,15 +88,7 @@ volatile std::sig_atomic_t g_quit_signal = 0;
 struct sigaction g_previous_int {};
 struct sigaction g_previous_term {};
 
-void call_previous(const struct sigaction& previous, int sig) {
-    if (previous.sa_flags & SA_SIGINFO) return;  // SDL installs plain handlers
-    if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) previous.sa_handler(sig);
-}
-
-extern "C" void on_quit_signal(int sig) {
-    g_quit_signal = 1;
-    call_previous(sig == SIGINT ? g_previous_int : g_previous_term, sig);
-}
+extern "C" void on_quit_signal(int) { g_quit_signal = 1; }
 
 void install_signal_handlers() {
     struct sigaction action {};
@@ -99,6 +101,43 @@ void install_signal_handlers() {
 void restore_signal_handlers() {
     sigaction(SIGINT, &g_previous_int, nullptr);
     sigaction(SIGTERM, &g_previous_term, nullptr);
+}
+
+// ---- X errors --------------------------------------------------------------------
+// Xlib's error record, as its ABI has it.
+struct XErrorRecord {
+    int type;
+    void* display;
+    unsigned long resource;
+    unsigned long serial;
+    unsigned char error_code;
+    unsigned char request_code;
+    unsigned char minor_code;
+};
+using XErrorHandler = int (*)(void*, XErrorRecord*);
+
+volatile std::sig_atomic_t g_window_closing = 0;  // late answers are expected from here on
+bool g_x_error_told = false;
+
+// An error while the window is up is told once; none ends the process.
+extern "C" int on_x_error(void*, XErrorRecord* error) {
+    if (!g_window_closing && !g_x_error_told) {
+        g_x_error_told = true;
+        std::fprintf(stderr, "nebulark: the X server refused a request (error %d, request %d); going on\n",
+                     error->error_code, error->request_code);
+    }
+    return 0;
+}
+
+// Puts on_x_error in place in the process's Xlib, the one SDL loads too.
+// Without Xlib (another window system) there is nothing to do.
+void install_x_error_handler() {
+    if (!std::getenv("DISPLAY")) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!xlib) return;
+    auto set_handler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
+    if (set_handler) set_handler(&on_x_error);
+    // Xlib stays loaded: the handler is called to the end of the process.
 }
 
 // ---- Layout ----------------------------------------------------------------------
@@ -162,8 +201,12 @@ private:
     void set_icon();  // set_window_icon's picture, when there is one
     void close_window();
     void start_clock(Host& host);
+    // The real moment that matches a virtual time. The virtual clock reaches
+    // some 290 years; the real one is held to a century from the start, which
+    // no run outlives, so that the sum stays within what it can count.
     Clock::time_point deadline(double virtual_ms) const {
-        return origin_ + std::chrono::duration_cast<Clock::duration>(Millis(virtual_ms - origin_ms_));
+        const double ahead_ms = std::min(virtual_ms - origin_ms_, 100 * 365.25 * 86'400'000);
+        return origin_ + std::chrono::duration_cast<Clock::duration>(Millis(ahead_ms));
     }
     double virtual_at(Clock::time_point t) const { return origin_ms_ + Millis(t - origin_).count(); }
     void sleep_until(Host& host, Clock::time_point until);
@@ -203,6 +246,8 @@ SdlBackend::SdlBackend(const RunOptions& options) : options_(options) {
     // The window's class (X11) and app id (Wayland) name the desktop entry.
     setenv("SDL_VIDEO_X11_WMCLASS", kApplicationId, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    install_x_error_handler();
     // Wayland cannot be reached without a runtime directory, and probing it
     // anyway prints a stray line of its own before our message.
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("XDG_RUNTIME_DIR")) {
@@ -364,7 +409,8 @@ void SdlBackend::sleep_until(Host& host, Clock::time_point until) {
             std::this_thread::sleep_until(until);
             return;
         }
-        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(left) - 1)) pump(host);
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(left - 1, double{kIdleWaitMs})))) pump(host);
+        if (g_quit_signal) host.finish(0);
         if (repaint_) present(host);
     }
 }
@@ -403,6 +449,8 @@ void SdlBackend::wait_input(Host& host, bool blocking) {
 }
 
 void SdlBackend::end(Host&, int) {
+    if (feeder_) feeder_->report_drops();
+    g_window_closing = 1;
     restore_signal_handlers();
     close_window();
 }
