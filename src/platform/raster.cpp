@@ -150,52 +150,28 @@ public:
         if (r0 <= r1) run_in_rows(a, b, r0, r1 - r0 + 1, rows);
     }
 
-    // n pixels from column x in one or both of two rows (nullptr: not that
-    // one). Up to eight are one or two stores that may overlap.
+    // n pixels from column x in one or both of two rows (nullptr: not that one).
     [[gnu::always_inline]] void run_in_rows(std::uint8_t* a, std::uint8_t* b, i64 x, i64 n, std::uint64_t rows) {
         written_ += static_cast<std::uint64_t>(n) * rows;
-        const std::uint64_t c8 = std::uint64_t{0x0101010101010101} * colour_;
-        auto put = [&](std::uint8_t* row) {
-            std::uint8_t* at = row + x;
-            if (n >= 8) {
-                std::memset(at, colour_, static_cast<std::size_t>(n));
-            } else if (n >= 4) {
-                const auto c4 = static_cast<std::uint32_t>(c8);
-                std::memcpy(at, &c4, 4);
-                std::memcpy(at + n - 4, &c4, 4);
-            } else if (n >= 2) {
-                const auto c2 = static_cast<std::uint16_t>(c8);
-                std::memcpy(at, &c2, 2);
-                std::memcpy(at + n - 2, &c2, 2);
-            } else {
-                at[0] = colour_;
-            }
-        };
-        if (a) put(a);
-        if (b) put(b);
+        if (a) put_run(a + x, n);
+        if (b) put_run(b + x, n);
     }
 
-    // A run of row y, a row inside the clip rectangle, cut to its columns.
-    void cut_run(i64 x0, i64 x1, i64 y) {
-        x0 = std::max(x0, clip_.x0);
-        x1 = std::min(x1, clip_.x1);
-        if (x0 > x1) return;
-        if (x1 - x0 < 8) {
-            few(x0, x1, y);
-        } else {
-            std::memset(px_ + (y * W + x0), colour_, static_cast<std::size_t>(x1 - x0 + 1));
-            written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
-        }
-    }
-
-    // One to eight pixels of a row already cut to the clip rectangle, as one
-    // or two stores that may overlap: no loop, and nothing read back.
-    void few(i64 x0, i64 x1, i64 y) {
+    // A run of row y already cut to the clip rectangle's columns.
+    void clipped_run(i64 x0, i64 x1, i64 y) {
         if (y < clip_.y0 || y > clip_.y1) return;
-        std::uint8_t* at = px_ + (y * W + x0);
-        const i64 n = x1 - x0 + 1;
+        put_run(px_ + (y * W + x0), x1 - x0 + 1);
+        written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
+    }
+
+    // n pixels from `at`. Up to eight are one or two stores that may overlap:
+    // no loop and no memset call, whose cost would outweigh the few pixels of
+    // most rows of an outline.
+    [[gnu::always_inline]] void put_run(std::uint8_t* at, i64 n) const {
         const std::uint64_t c8 = std::uint64_t{0x0101010101010101} * colour_;
-        if (n >= 4) {
+        if (n >= 8) {
+            std::memset(at, colour_, static_cast<std::size_t>(n));
+        } else if (n >= 4) {
             const auto c4 = static_cast<std::uint32_t>(c8);
             std::memcpy(at, &c4, 4);
             std::memcpy(at + n - 4, &c4, 4);
@@ -206,7 +182,6 @@ public:
         } else {
             at[0] = colour_;
         }
-        written_ += static_cast<std::uint64_t>(n);
     }
 
     // A span in the fill pattern: 1-bits in `colour`, 0-bits in colour 0.
@@ -409,6 +384,12 @@ private:
         return static_cast<i64>(ka_ * std::sqrt(std::max(0.0, 1.0 - t * t * kb_)));
     }
 
+    // The half-widths of rows 0 to b.
+    void fill(std::vector<std::int32_t>& widths) const {
+        widths.resize(static_cast<std::size_t>(b_) + 1);
+        for (i64 dy = 0; dy <= b_; ++dy) widths[static_cast<std::size_t>(dy)] = static_cast<std::int32_t>(exact_width(dy));
+    }
+
     // The half-widths of a circle of radius r, rows 0 to r, worked out the
     // first time that radius is drawn: animations draw the same few hundred
     // radii thousands of times, and the square root is most of a circle's cost.
@@ -417,10 +398,7 @@ private:
         if (a_ != b_ || a_ < 0 || a_ > kMaxCached) return nullptr;
         static std::vector<std::vector<std::int32_t>> cache(kMaxCached + 1);
         auto& widths = cache[static_cast<std::size_t>(a_)];
-        if (widths.empty()) {
-            widths.resize(static_cast<std::size_t>(a_) + 1);
-            for (i64 dy = 0; dy <= a_; ++dy) widths[static_cast<std::size_t>(dy)] = static_cast<std::int32_t>(exact_width(dy));
-        }
+        if (widths.empty()) fill(widths);
         return &widths;
     }
 
@@ -441,10 +419,7 @@ private:
             Shape& shape = recent[i];
             if (shape.a != a_ || shape.b != b_) continue;
             if (i == oldest) oldest = (oldest + 1) % recent.size();
-            if (shape.widths.empty()) {
-                shape.widths.resize(static_cast<std::size_t>(b_) + 1);
-                for (i64 dy = 0; dy <= b_; ++dy) shape.widths[static_cast<std::size_t>(dy)] = static_cast<std::int32_t>(exact_width(dy));
-            }
+            if (shape.widths.empty()) fill(shape.widths);
             return &shape.widths;
         }
         Shape& shape = recent[oldest];
@@ -480,12 +455,11 @@ struct Sweep {
     bool full = true;
     double start = 0;  // degrees, 0..360
     double extent = 360;
-    // The end rays as unit vectors in the (dx / a, -dy / b) plane, and whether
-    // the sweep is more than a half turn (then its complement is the convex wedge).
-    double start_u = 1, start_v = 0, end_u = 1, end_v = 0;
+    // Whether the sweep is more than a half turn, and the convex wedge in the
+    // (dx / a, -dy / b) plane, from ray A anticlockwise to ray B, as unit
+    // vectors: the sweep itself, or for a sweep over a half turn the part of
+    // the turn it leaves out.
     bool reflex = false;
-    // The convex wedge runs anticlockwise from ray A to ray B: the sweep itself,
-    // or for a sweep over a half turn the part of the turn it leaves out.
     double ax = 1, ay = 0, bx = 1, by = 0;
 
     static Sweep of(int start, int end) {
@@ -497,15 +471,13 @@ struct Sweep {
         s.start = static_cast<double>(((i64{start} % 360) + 360) % 360);
         s.extent = static_cast<double>(extent);
         const double to_rad = std::numbers::pi / 180.0;
-        s.start_u = std::cos(s.start * to_rad);
-        s.start_v = std::sin(s.start * to_rad);
-        s.end_u = std::cos((s.start + s.extent) * to_rad);
-        s.end_v = std::sin((s.start + s.extent) * to_rad);
+        const double from = s.start * to_rad, to = (s.start + s.extent) * to_rad;
         s.reflex = s.extent > 180;
-        s.ax = s.reflex ? s.end_u : s.start_u;
-        s.ay = s.reflex ? s.end_v : s.start_v;
-        s.bx = s.reflex ? s.start_u : s.end_u;
-        s.by = s.reflex ? s.start_v : s.end_v;
+        const double a = s.reflex ? to : from, b = s.reflex ? from : to;
+        s.ax = std::cos(a);
+        s.ay = std::sin(a);
+        s.bx = std::cos(b);
+        s.by = std::sin(b);
         return s;
     }
 
@@ -612,10 +584,7 @@ struct RowWriter {
         x1 = std::min(x1, c.x1);
         if (x0 > x1) return;
         if (sweep.full) {
-            // Most rows of an outline are a pixel or two each side: too short for memset.
-            if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour);
-            else if (x1 - x0 < 8) p.few(x0, x1, y);
-            else p.span(x0, x1, y);
+            if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.clipped_run(x0, x1, y);
             return;
         }
         x0 = std::max(x0, x_lo);
@@ -627,9 +596,7 @@ struct RowWriter {
         if (!at_centre) {
             const int all = sweep.run_side(static_cast<double>(x0 - cx) * inv_a, static_cast<double>(x1 - cx) * inv_a, v);
             if (all == 1) {
-                if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour);
-                else if (x1 - x0 < 8) p.few(x0, x1, y);
-                else p.span(x0, x1, y);
+                if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.clipped_run(x0, x1, y);
                 return;
             }
             if (all == 0) {
