@@ -1,6 +1,6 @@
 // figures.h - the figures and steps that several scenes of the story film
-// share: the draw-erase step, the slide, the saucer and its pass, the star
-// field and the date card.
+// share: the draw-erase step, the slide, the caption, the title card, the
+// saucer and its pass, the star field and the date card.
 //
 // Everything in the film is white (15) on the black (0) background, and a
 // moving figure is erased by drawing it again in colour 0, never by restoring
@@ -11,6 +11,7 @@
 #pragma once
 
 #include <climits>
+#include <initializer_list>
 
 #include "platform.h"
 
@@ -38,8 +39,23 @@ void draw_erase(int wait_ms, const Figure& figure) {
 }
 
 // A slide: `text` in the current text style at y, one draw-erase step at each
-// x from from_x to to_x, one pixel apart. Leaves nothing of it on the screen.
+// x from from_x to to_x, one pixel apart; then it stands in white at to_x.
 void slide(const char* text, int y, int from_x, int to_x, int wait_ms);
+
+// One line of a caption, drawn with its left end at x and its top at y.
+struct CaptionLine {
+    int x;
+    int y;
+    const char* text;
+};
+
+// A caption: the lines in `font` at size 1, in the current colour, standing
+// hold_ms before the screen is cleared.
+void caption(int font, std::initializer_list<CaptionLine> lines, int hold_ms);
+
+// A title card: `text` in the small font at size 9 slides in at y = 240 from
+// x = -100 to 20, stands 3 seconds, and the screen is cleared.
+void title_card(const char* text);
 
 // The saucer with its centre at x = cx, in the current colour: the dome (top
 // at y = 17), the underside (bottom at y = 47), the rim from cx - 35 to

@@ -70,11 +70,12 @@ void flash() {
 void thesu3() {
     trace_screen("thesu3");
 
-    settextstyle(8, 0, 1);
-    outtextxy(5, 0, "THE STAR LINER IS CRUSING THROUGH ");
-    outtextxy(50, 40, "THE INDIAN OCEAN WHEN....");
-    delay(5000);
-    clearviewport();
+    caption(8,
+            {
+                {5, 0, "THE STAR LINER IS CRUSING THROUGH "},
+                {50, 40, "THE INDIAN OCEAN WHEN...."},
+            },
+            5000);
 
     // The sea line closes everything below it off from the rest of the screen.
     setfillstyle(1, 9);
@@ -98,11 +99,12 @@ void thesu3() {
 
     clearviewport();
     delay(9);
-    settextstyle(3, 0, 1);
-    outtextxy(50, 10, " ....AND THE PRIDE OF INDIAN NAVAL TECHNOLOGY IS ");
-    outtextxy(50, 50, "                      DESTROYED.");
-    delay(5000);
-    clearviewport();
+    caption(3,
+            {
+                {50, 10, " ....AND THE PRIDE OF INDIAN NAVAL TECHNOLOGY IS "},
+                {50, 50, "                      DESTROYED."},
+            },
+            5000);
 
     // The band between the screen's edge and the inner rectangle is the only
     // area round the seed: it turns white and the field inside stays black.

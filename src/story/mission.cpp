@@ -74,16 +74,8 @@ void thesu5() {
         if (t == 120) blast();
     }
 
-    settextstyle(8, 0, 1);
-    outtextxy(50, 50, " THE HUMANITY IS SAVED ONCE AGAIN...HIP HIP HURRAY..");
-    delay(5000);
-    clearviewport();
-
-    settextstyle(2, 0, 9);
-    slide("AN ZEB CREATIVE UNIT PRESENTATION", 240, -100, 20, 0);
-    outtextxy(20, 240, "AN ZEB CREATIVE UNIT PRESENTATION");
-    delay(3000);
-    clearviewport();
+    caption(8, {{50, 50, " THE HUMANITY IS SAVED ONCE AGAIN...HIP HIP HURRAY.."}}, 5000);
+    title_card("AN ZEB CREATIVE UNIT PRESENTATION");
 
     for (const char* credit : kCredits) cout << credit;
     getch();

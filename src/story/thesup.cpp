@@ -76,23 +76,19 @@ void thesu1() {
     delay(3000);
     clearviewport();
 
-    settextstyle(2, 0, 9);
-    slide("A FILM BY ZEB CREATIVE UNIT ", 240, -100, 20, 0);
-    outtextxy(20, 240, "A FILM BY ZEB CREATIVE UNIT ");
-    delay(3000);
-    clearviewport();
+    title_card("A FILM BY ZEB CREATIVE UNIT ");
 
-    settextstyle(3, 0, 1);
-    outtextxy(10, 240, "WE KNOW THAT WE ARE NOT ALONE IN THIS UNIVERSE");
-    outtextxy(10, 280, "BUT NO MATTER HOW ADVANCED ARE THE OTHERS ");
-    outtextxy(10, 320, "MAN IS ALWAYS .......");
-    delay(5000);
-    clearviewport();
+    caption(3,
+            {
+                {10, 240, "WE KNOW THAT WE ARE NOT ALONE IN THIS UNIVERSE"},
+                {10, 280, "BUT NO MATTER HOW ADVANCED ARE THE OTHERS "},
+                {10, 320, "MAN IS ALWAYS ......."},
+            },
+            5000);
 
     // Only the first word slides; the second stands at once in its place.
     settextstyle(3, 0, 5);
     slide("THE  ", 220, 21, 175, 1);
-    outtextxy(175, 220, "THE  ");
     outtextxy(320, 220, "SUPERIOR  ");
     delay(3000);
     clearviewport();
@@ -103,13 +99,14 @@ void thesu1() {
     saucer_pass(7);
 
     clearviewport();
-    settextstyle(8, 0, 1);
-    outtextxy(8, 210, "AN U.F.O. WAS SPOTTED OFF THE COAST OF KANYAKUMARI");
-    outtextxy(300, 240, "&");
-    outtextxy(5, 280, "THE STAR LINER BEGINS HER FIRST VOYAGE TO AUSTRALIA");
-    outtextxy(150, 320, "FROM MUMBAI VIA THE INDIAN OCEAN");
-    delay(8000);
-    clearviewport();
+    caption(8,
+            {
+                {8, 210, "AN U.F.O. WAS SPOTTED OFF THE COAST OF KANYAKUMARI"},
+                {300, 240, "&"},
+                {5, 280, "THE STAR LINER BEGINS HER FIRST VOYAGE TO AUSTRALIA"},
+                {150, 320, "FROM MUMBAI VIA THE INDIAN OCEAN"},
+            },
+            8000);
 
     date_card("14th  ");
 }
