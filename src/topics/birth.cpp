@@ -117,13 +117,11 @@ void birth1() {
     press_any_key(450);
     close();
     graphdefaults();
-    clearviewport();
 
     // Page A reads the key that ends it; row 21 starts page B as well. Page B
     // leaves its key for the sub-menu.
-    show_text_page({.clear_first = false, .heading = "BIRTH OF STAR", .text = kBirthText[0], .rows = 22,
-                    .row_width = 47, .left = 35, .top = 70, .panel = &kStarPanel, .pulse = star_pulse,
-                    .ending = Ending::clear});
+    show_text_page({.heading = "BIRTH OF STAR", .text = kBirthText[0], .rows = 22, .row_width = 47, .left = 35,
+                    .top = 70, .panel = &kStarPanel, .pulse = star_pulse, .ending = Ending::clear});
     show_text_page({.clear_first = false, .heading = "BIRTH OF STAR", .text = kBirthText[21], .rows = 5,
                     .row_width = 47, .left = 35, .top = 70, .panel = &kStarPanel, .pulse = star_pulse,
                     .read_key = false});

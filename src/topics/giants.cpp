@@ -106,11 +106,9 @@ void redg() {
     star_core(321, 240, 35, 2, 15);
     press_any_key(455);
     graphdefaults();
-    clearviewport();
 
-    show_text_page({.clear_first = false, .heading = " RED GIANT STAR", .text = kRedGiantText[0], .rows = 24,
-                    .row_width = 47, .left = 35, .top = 70, .panel = &kStarPanel, .pulse = giant_pulse,
-                    .read_key = false});
+    show_text_page({.heading = " RED GIANT STAR", .text = kRedGiantText[0], .rows = 24, .row_width = 47,
+                    .left = 35, .top = 70, .panel = &kStarPanel, .pulse = giant_pulse, .read_key = false});
 }
 
 void white() {

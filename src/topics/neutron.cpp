@@ -27,11 +27,14 @@ constexpr char kNeutronText[14][47] = {
     "",
 };
 
-// One pass of the panel: the core shrinks from 55 to 25 and is hatched again.
-void core_pulse() {
-    ring_sweep(100, 150, 55, 25, 25);
-    star_core(100, 150, 25, 2, 12);
+// The core shrinks from 55 to 25 round (x, y) and is hatched light red.
+void shrinking_core(int x, int y) {
+    ring_sweep(x, y, 55, 25, 25);
+    star_core(x, y, 25, 2, 12);
 }
+
+// One pass of the panel: the core shrinks again.
+void core_pulse() { shrinking_core(100, 150); }
 
 // Both words in the current colour. The first white copy of each blink has
 // EXPLOSION without its trailing blank, the later copies with it; the blank
@@ -54,8 +57,7 @@ void neutr() {
     ring_sweep(320, 240, 85, 205, 15);
     delay(20);
     // The first ring erases the star's outline of radius 55.
-    ring_sweep(321, 240, 55, 25, 25);
-    star_core(321, 240, 25, 2, 12);
+    shrinking_core(321, 240);
     press_any_key(455);
 
     supern();
