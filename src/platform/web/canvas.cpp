@@ -201,15 +201,11 @@ int launch(int, char**, void (*program)()) {
 
 }  // namespace nebulark::platform
 
-// No files in the browser: the PNG writers of the native build are not here.
+// No files in the browser: the PNG writer of the native build is not here.
 namespace nebulark::detail {
 
 void write_png(const std::string& path) {
     throw std::runtime_error("cannot write " + path + ": the browser saves no pictures");
-}
-
-void write_png_argb(const std::string& path, const std::uint32_t*, int, int) {
-    write_png(path);
 }
 
 }  // namespace nebulark::detail
