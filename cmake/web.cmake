@@ -30,7 +30,7 @@ include(cmake/fonts.cmake)
 
 # C++ exceptions end a run from wherever the program is; emscripten leaves them
 # out unless asked.
-add_compile_options(-Wall -Wextra -fexceptions)
+add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 # ---- The platform layer, without the window, PNG files and command line --------
@@ -42,15 +42,8 @@ add_library(nebulark_platform STATIC ${PLATFORM_SOURCES} ${NEBULARK_FONT_SOURCES
 target_include_directories(nebulark_platform PUBLIC src src/platform)
 target_compile_definitions(nebulark_platform PRIVATE NEBULARK_VERSION="${PROJECT_VERSION}")
 
-# ---- The screens and the page -----------------------------------------------------
-file(GLOB SCREEN_SOURCES CONFIGURE_DEPENDS
-  src/kit/*.cpp src/menus/*.cpp src/topics/*.cpp src/story/*.cpp src/quiz/*.cpp src/farewell/*.cpp)
-add_library(nebulark_screens STATIC ${SCREEN_SOURCES})
-target_include_directories(nebulark_screens PUBLIC src)
-target_link_libraries(nebulark_screens PUBLIC nebulark_platform)
-
-add_executable(nebulark src/main.cpp)
-target_link_libraries(nebulark PRIVATE nebulark_screens)
+# ---- The screens, the program and the page ------------------------------------------
+include(cmake/screens.cmake)
 set_target_properties(nebulark PROPERTIES SUFFIX ".js" LINK_DEPENDS "${web_dir}/canvas.js")
 target_link_options(nebulark PRIVATE
   -sENVIRONMENT=web

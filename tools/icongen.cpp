@@ -11,20 +11,19 @@
 // globe with a cyan band, a yellow ring whose back half the globe hides, and
 // white stars. Each size is drawn anew from coordinates scaled to it, so the
 // small icons stay sharp instead of being shrunk from the large one.
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "internal.h"
 #include "platform.h"
+#include "pngfile.h"
 
 namespace {
 
@@ -103,16 +102,13 @@ bool write_rgba_png(const std::string& path, const std::vector<std::uint8_t>& px
         rgba[i * 4 + 2] = c.b;
         rgba[i * 4 + 3] = px[i] == 0 ? 0 : 255;
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(s);
-    image.height = static_cast<png_uint_32>(s);
-    image.format = PNG_FORMAT_RGBA;
-    const int ok = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr);
-    if (!ok) std::fprintf(stderr, "icongen: cannot write %s: %s\n", path.c_str(), image.message);
-    png_image_free(&image);
-    return ok != 0;
+    try {
+        detail::write_png_rgba(path, rgba.data(), s, s);
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "icongen: %s\n", e.what());
+        return false;
+    }
 }
 
 bool write_window_icon(const std::string& path, const std::vector<std::uint8_t>& px, int s) {

@@ -181,7 +181,7 @@ CommandLine parse_command_line(int argc, char** argv) {
                 throw UsageError("key file " + quoted(path, 256) + ": " + e.what());
             }
         } else if (arg == "--dwell") {
-            o.dwell_ms = number_arg(arg, value(), 0, kMaxScriptMs, false, "milliseconds from 0 to 1000000000000");
+            o.dwell_ms = number_arg(arg, value(), 0, kMaxScriptMs, false, kScriptMsRange);
         } else if (arg == "--snap") {
             o.snap_dir = value();
             if (o.snap_dir.empty()) throw UsageError("--snap needs a directory");
@@ -192,7 +192,7 @@ CommandLine parse_command_line(int argc, char** argv) {
             flag();
             o.trace_draw = true;
         } else if (arg == "--max-time") {
-            o.max_time_ms = number_arg(arg, value(), 0, kMaxScriptMs, false, "milliseconds from 0 to 1000000000000");
+            o.max_time_ms = number_arg(arg, value(), 0, kMaxScriptMs, false, kScriptMsRange);
         } else if (arg == "--draw-rate") {
             o.draw_rate = number_arg(arg, value(), 1, kMaxDrawRate, true,
                                      "pixels per second: 0, or from 1 to 1000000000000");

@@ -199,7 +199,7 @@ KeyScript parse_key_script(std::string_view text, bool comments) {
             at_ns = parse_time_ns(token.substr(1, colon - 1));
             if (!at_ns) {
                 throw UsageError("bad time in timed key " + quoted(token) + where(line, comments) +
-                                 " (milliseconds from 0 to 1000000000000)");
+                                 " (" + kScriptMsRange + ")");
             }
             name = token.substr(colon + 1);
         }

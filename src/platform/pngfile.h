@@ -11,7 +11,8 @@ namespace nebulark::detail {
 // file when it cannot be written.
 void write_png(const std::string& path);
 
-// Any picture of 0xAARRGGBB pixels, row by row, as an RGB PNG.
-void write_png_argb(const std::string& path, const std::uint32_t* argb, int width, int height);
+// Any picture of bytes R, G, B, A, pixel by pixel and row by row, as an RGBA
+// PNG. Throws std::runtime_error naming the file when it cannot be written.
+void write_png_rgba(const std::string& path, const std::uint8_t* rgba, int width, int height);
 
 }  // namespace nebulark::detail

@@ -31,6 +31,8 @@ struct ScriptKey {
 // The largest time a timed key may name, and the longest dwell: about 30
 // years of virtual time, far beyond any run and well inside the clock.
 inline constexpr double kMaxScriptMs = 1e12;
+// That range as the messages about a bad time name it.
+inline constexpr const char* kScriptMsRange = "milliseconds from 0 to 1000000000000";
 
 // A parsed key script, held compactly: 2 bytes for each untimed key, 16 for
 // each timed one. Copies share the keys, so options can be copied freely.

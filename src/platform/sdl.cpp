@@ -341,12 +341,13 @@ void SdlBackend::set_icon() {
     if (!g_icon) return;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, g_icon_size, g_icon_size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) return;  // the window simply has no icon
+    // Colour 0 is clear; the others show as they do on the screen.
+    const std::array<std::uint32_t, 16> argb = detail::palette_argb();
     for (int y = 0; y < g_icon_size; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) + y * icon->pitch);
         for (int x = 0; x < g_icon_size; ++x) {
             const int c = g_icon[y * g_icon_size + x] & 15;
-            const detail::Rgb rgb = detail::kPalette[c];
-            row[x] = c == 0 ? 0 : 0xFF000000u | rgb.r << 16 | rgb.g << 8 | rgb.b;
+            row[x] = c == 0 ? 0 : argb[static_cast<std::size_t>(c)];
         }
     }
     SDL_SetWindowIcon(window_, icon);

@@ -24,6 +24,7 @@
 // the program resumes and the backend moves them into the key queue.
 #include <emscripten.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -99,7 +100,6 @@ private:
     void take_keys(Host& host);
     void present(Host& host);
 
-    std::vector<std::uint32_t> argb_ = std::vector<std::uint32_t>(kW * kH);
     std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(kW * kH);
     bool clock_started_ = false;
     bool waiting_ = false;       // in a key wait: the clock follows real time there
@@ -169,13 +169,16 @@ void CanvasBackend::take_keys(Host& host) {
     }
 }
 
-// The canvas takes bytes R, G, B, A in memory order.
+// The canvas takes bytes R, G, B, A in memory order: the frame's sixteen
+// colours are put in that order once, and each pixel is looked up.
 void CanvasBackend::present(Host& host) {
-    host.frame_argb(argb_.data());
-    for (std::size_t i = 0; i < argb_.size(); ++i) {
-        const std::uint32_t p = argb_[i];
-        rgba_[i] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+    const Host::Frame frame = host.frame();
+    std::array<std::uint32_t, 16> rgba{};
+    for (std::size_t c = 0; c < rgba.size(); ++c) {
+        const std::uint32_t p = frame.palette[c];
+        rgba[c] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
     }
+    for (std::size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = rgba[frame.colours[i] & 15u];
     nebulark_js_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()));
 }
 
@@ -201,15 +204,11 @@ int launch(int, char**, void (*program)()) {
 
 }  // namespace nebulark::platform
 
-// No files in the browser: the PNG writers of the native build are not here.
+// No files in the browser: the PNG writer of the native build is not here.
 namespace nebulark::detail {
 
 void write_png(const std::string& path) {
     throw std::runtime_error("cannot write " + path + ": the browser saves no pictures");
-}
-
-void write_png_argb(const std::string& path, const std::uint32_t*, int, int) {
-    write_png(path);
 }
 
 }  // namespace nebulark::detail

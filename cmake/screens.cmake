@@ -1,0 +1,10 @@
+# The screens and the program on top of nebulark_platform, the same in the
+# native and the browser build: each defines its platform library first.
+file(GLOB SCREEN_SOURCES CONFIGURE_DEPENDS
+  src/kit/*.cpp src/menus/*.cpp src/topics/*.cpp src/story/*.cpp src/quiz/*.cpp src/farewell/*.cpp)
+add_library(nebulark_screens STATIC ${SCREEN_SOURCES})
+target_include_directories(nebulark_screens PUBLIC src)
+target_link_libraries(nebulark_screens PUBLIC nebulark_platform)
+
+add_executable(nebulark src/main.cpp)
+target_link_libraries(nebulark PRIVATE nebulark_screens)
