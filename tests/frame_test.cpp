@@ -19,7 +19,6 @@ using Picture = std::vector<int>;
 
 using test::picture;
 
-
 Picture frame_on(void (*before)()) {
     const auto run = test::run_headless("", {}, [before] {
         test::start_graphics();
