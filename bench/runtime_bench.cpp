@@ -32,6 +32,11 @@ void run_headless(benchmark::State& state, const char* keys, const std::function
     state.counters["virtual_per_real"] = benchmark::Counter(virtual_ms / 1000, benchmark::Counter::kIsRate);
 }
 
+void start_graphics() {
+    int gd = 0, gm = 0;
+    nk::initgraph(&gd, &gm, "");
+}
+
 // The closing wipe's pattern: a growing outline, a fill seeded inside it and a
 // 5 ms delay, 636 times. Paced mostly by its delays.
 void wipe() {
@@ -86,8 +91,7 @@ BENCHMARK(BM_HeadlessPulse)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The three topics the main menu opens itself, one after the other: the
 // solar system (two keys), the galaxy (four) and planet Earth (three).
 void main_topics() {
-    int gd = 0, gm = 0;
-    nk::initgraph(&gd, &gm, "");
+    start_graphics();
     nk::solar();
     nk::gal();
     nk::plearth();
@@ -101,8 +105,7 @@ BENCHMARK(BM_HeadlessMainTopics)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The comets (one key, then the two laps) and the constellations (seven keys,
 // the star map redrawn pass after pass while it waits for its key).
 void other_residents() {
-    int gd = 0, gm = 0;
-    nk::initgraph(&gd, &gm, "");
+    start_graphics();
     nk::comet();
     nk::conste();
 }
@@ -188,8 +191,7 @@ BENCHMARK_CAPTURE(BM_HeadlessFilmScene, thesu5, nk::thesu5)->Unit(benchmark::kMi
 // information, the birth, the death, the red giant, the white dwarf, the
 // neutron star with the supernova, and the black hole.
 static void theories_and_stars() {
-    int gd = 0, gm = 0;
-    nk::initgraph(&gd, &gm, "");
+    start_graphics();
     nk::iother();
     nk::stars();
 }
@@ -203,8 +205,7 @@ BENCHMARK(BM_HeadlessTheoriesAndStars)->Unit(benchmark::kMillisecond)->UseRealTi
 // neutron star and the supernova, each page ended by a key.
 static void BM_HeadlessStarStages(benchmark::State& state) {
     run_headless(state, "S a b x R a x W a x N a x Q", [] {
-        int gd = 0, gm = 0;
-        nk::initgraph(&gd, &gm, "");
+        start_graphics();
         nk::stars();
     });
 }
@@ -227,8 +228,7 @@ static void BM_HeadlessItem(benchmark::State& state) {
     const Item& item = kItems[state.range(0)];
     state.SetLabel(item.name);
     run_headless(state, item.keys, [&item] {
-        int gd = 0, gm = 0;
-        nk::initgraph(&gd, &gm, "");
+        start_graphics();
         item.menu();
     });
 }

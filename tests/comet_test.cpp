@@ -20,23 +20,17 @@ using test::Text;
 
 constexpr const char* kCaption = "PATH FOLLOWED BY HALEYS COMET AROUND THE SUN";
 
-void start_at_menu() {
-    int gd = 0, gm = 0;
-    nebulark::initgraph(&gd, &gm, "");
-    nebulark::menu();
-}
+using test::start_at_menu;
 
 void comet_alone() {
-    int gd = 0, gm = 0;
-    nebulark::initgraph(&gd, &gm, "");
+    test::start_graphics();
     nebulark::comet();
 }
 
 // What must stay on the screen after the animation: the sun, its label and
 // the caption on black.
 void scene_alone() {
-    int gd = 0, gm = 0;
-    nebulark::initgraph(&gd, &gm, "");
+    test::start_graphics();
     nebulark::setcolor(15);
     nebulark::circle(255, 245, 12);
     nebulark::outtextxy(250, 260, "SUN");
@@ -44,13 +38,7 @@ void scene_alone() {
     nebulark::outtextxy(25, 20, kCaption);
 }
 
-std::vector<int> picture() {
-    std::vector<int> p;
-    p.reserve(640 * 480);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) p.push_back(test::pixel(x, y));
-    return p;
-}
+using test::picture;
 
 // The events after the first key read in `events`.
 std::vector<test::Event> after_first_key(const std::vector<test::Event>& events) {

@@ -12,6 +12,7 @@
 
 #include "internal.h"
 #include "screens.h"
+#include "support/ending.h"
 #include "support/harness.h"
 #include "support/layout.h"
 #include "support/texts.h"
@@ -21,15 +22,10 @@ namespace {
 using nebulark::detail::gs;
 using test::Text;
 
-void start_at_menu() {
-    int gd = 0, gm = 0;
-    nebulark::initgraph(&gd, &gm, "");
-    nebulark::menu();
-}
+using test::start_at_menu;
 
 void conste_alone() {
-    int gd = 0, gm = 0;
-    nebulark::initgraph(&gd, &gm, "");
+    test::start_graphics();
     nebulark::conste();
 }
 
@@ -389,19 +385,7 @@ TEST(Constellations, SevenKeysAndTheStateItLeaves) {
     const auto last = before_key(run.events, 7);
     EXPECT_EQ(std::count_if(last.begin(), last.end(), [](const test::Event& e) { return e.ev() == "clearviewport"; }),
               0);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) ASSERT_EQ(test::pixel(x, y), 0) << x << ", " << y;
-    const auto& s = gs();
-    EXPECT_EQ((std::vector<int>{s.view.left, s.view.top, s.view.right, s.view.bottom}),
-              (std::vector<int>{0, 0, 639, 479}));
-    EXPECT_EQ(s.bkcolour, 0);
-    EXPECT_EQ(s.colour, 0);
-    EXPECT_EQ(s.fill_pattern, 1);
-    EXPECT_EQ(s.fill_colour, 0);
-    EXPECT_EQ(s.line_style, 0);
-    EXPECT_EQ(s.thickness, 1);
-    EXPECT_EQ(s.font, 0);
-    EXPECT_EQ(s.size, 1);
+    test::expect_black_screen_and_state();
 }
 
 }  // namespace

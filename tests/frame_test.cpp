@@ -17,22 +17,11 @@ using nebulark::detail::gs;
 
 using Picture = std::vector<int>;
 
-Picture picture() {
-    Picture out;
-    out.reserve(640 * 480);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) out.push_back(test::pixel(x, y));
-    return out;
-}
-
-void start() {
-    int gd = 0, gm = 0;
-    nebulark::initgraph(&gd, &gm, "");
-}
+using test::picture;
 
 Picture frame_on(void (*before)()) {
     const auto run = test::run_headless("", {}, [before] {
-        start();
+        test::start_graphics();
         before();
         nebulark::baground();
     });
@@ -138,7 +127,7 @@ TEST(PageFrame, BannerIsWhiteWithABlackLeftEdge) {
 TEST(DrawingState, LeftByFrameWipeAndSweep) {
     // The frame: black, thin solid line, solid light-blue fill, complex font size 1.
     test::run_headless("", {}, [] {
-        start();
+        test::start_graphics();
         nebulark::setlinestyle(3, 0, 3);
         nebulark::settextstyle(2, 1, 6);
         nebulark::baground();
@@ -154,7 +143,7 @@ TEST(DrawingState, LeftByFrameWipeAndSweep) {
 
     // The wipe: black background, colour and solid fill; the thick line stays.
     test::run_headless("", {}, [] {
-        start();
+        test::start_graphics();
         nebulark::setbkcolor(5);
         nebulark::setlinestyle(0, 0, 3);
         nebulark::setfillstyle(7, 12);
@@ -169,7 +158,7 @@ TEST(DrawingState, LeftByFrameWipeAndSweep) {
 
     // The sweep: black background, light blue, thick solid line, all of the screen blue.
     test::run_headless("", {}, [] {
-        start();
+        test::start_graphics();
         nebulark::setbkcolor(5);
         nebulark::setlinestyle(1, 0, 1);
         nebulark::op();
@@ -184,7 +173,7 @@ TEST(DrawingState, LeftByFrameWipeAndSweep) {
 
 TEST(Sweep, IsUnpaced) {
     const auto run = test::run_headless("", {}, [] {
-        start();
+        test::start_graphics();
         nebulark::op();
     });
     EXPECT_TRUE(run.of("delay").empty());
@@ -193,7 +182,7 @@ TEST(Sweep, IsUnpaced) {
 // ---- The closing wipe -------------------------------------------------------------
 
 void frame_then_wipe() {
-    start();
+    test::start_graphics();
     nebulark::baground();
     nebulark::close();
 }
@@ -253,7 +242,7 @@ TEST(Music, RecordsItsCueAndChangesNothing) {
     Picture before;
     nebulark::detail::GraphicsState state_before;
     const auto run = test::run_headless("", {}, [&] {
-        start();
+        test::start_graphics();
         nebulark::baground();
         before = picture();
         state_before = gs();

@@ -12,11 +12,7 @@
 
 namespace {
 
-void start_at_menu() {
-    int gd = 0, gm = 0;
-    nebulark::initgraph(&gd, &gm, "");
-    nebulark::menu();
-}
+using test::start_at_menu;
 
 TEST(Layout, MenusAndResidentPages) {
     // Each run ends waiting on a card or a page; together they draw every

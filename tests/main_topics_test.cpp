@@ -19,18 +19,12 @@ using test::Text;
 
 test::Run run_screen(void (*screen)(), const std::string& keys) {
     return test::run_headless(keys, {}, [screen] {
-        int gd = 0, gm = 0;
-        nebulark::initgraph(&gd, &gm, "");
+        test::start_graphics();
         screen();
     });
 }
 
-std::vector<int> picture() {
-    std::vector<int> out;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) out.push_back(test::pixel(x, y));
-    return out;
-}
+using test::picture;
 
 int at(const std::vector<int>& pic, int x, int y) { return pic[static_cast<std::size_t>(y * 640 + x)]; }
 
@@ -217,8 +211,7 @@ TEST(Solar, KeyTypedDuringThePictureEndsItOnceComplete) {
     test::Options paced;
     paced.draw_rate = 2'000'000;
     const auto run = test::run_headless("@1:x", paced, [] {
-        int gd = 0, gm = 0;
-        nebulark::initgraph(&gd, &gm, "");
+        test::start_graphics();
         nebulark::solar();
     });
     EXPECT_EQ(run.status, 3);

@@ -14,11 +14,7 @@ namespace {
 
 using test::Text;
 
-void start_at_menu() {
-    int gd = 0, gm = 0;
-    nebulark::initgraph(&gd, &gm, "");
-    nebulark::menu();
-}
+using test::start_at_menu;
 
 test::Options traced() {
     test::Options options;
@@ -30,12 +26,7 @@ test::Run at_menu(const std::string& keys, test::Options options = {}) {
     return test::run_headless(keys, options, start_at_menu);
 }
 
-std::vector<int> picture() {
-    std::vector<int> out;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) out.push_back(test::pixel(x, y));
-    return out;
-}
+using test::picture;
 
 // The texts of each pass, without the frame's banner.
 std::vector<std::vector<Text>> card_passes(const std::vector<test::Event>& events) {

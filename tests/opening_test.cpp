@@ -13,8 +13,7 @@
 namespace {
 
 void start(void (*screen)()) {
-    int gd = 0, gm = 0;
-    nebulark::initgraph(&gd, &gm, "");
+    test::start_graphics();
     screen();
 }
 

@@ -19,8 +19,7 @@ namespace {
 using test::Event;
 
 void start_quiz() {
-    int gd = 0, gm = 0;
-    nebulark::initgraph(&gd, &gm, "");
+    test::start_graphics();
     nebulark::quiz();
 }
 
@@ -200,8 +199,7 @@ TEST(Quiz, SecondQuizInTheSameRunStartsFromZero) {
     test::Options draw_calls;
     draw_calls.trace_draw = true;
     const auto twice = [] {
-        int gd = 0, gm = 0;
-        nebulark::initgraph(&gd, &gm, "");
+        test::start_graphics();
         nebulark::quiz();
         nebulark::quiz();
     };
@@ -394,8 +392,7 @@ TEST(Backdrop, SweepColoursAndThickness) {
 TEST(Backdrop, OvalRingsAndHatching) {
     nebulark::detail::GraphicsState left{};
     const auto run = test::run_headless("", {}, [&] {
-        int gd = 0, gm = 0;
-        nebulark::initgraph(&gd, &gm, "");
+        test::start_graphics();
         nebulark::bk();
         left = nebulark::detail::gs();
     });
@@ -511,8 +508,7 @@ TEST(Quiz, LeavesTheStateTheMenuExpects) {
 
 TEST(Quiz, MainMenuQOpensItAndComesBack) {
     const auto from_menu = [] {
-        int gd = 0, gm = 0;
-        nebulark::initgraph(&gd, &gm, "");
+        test::start_graphics();
         nebulark::menu();
     };
     for (const char* q : {"Q", "q"}) {

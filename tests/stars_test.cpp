@@ -359,8 +359,7 @@ TEST(StarStages, TheNeutronStarShrinksToALightRedLinedCore) {
 // colour 0 showing white.
 TEST(StarStages, TheLastDiscIsYellowWithWhiteCorners) {
     const auto run = test::run_headless("", {}, [] {
-        int gd = 0, gm = 0;
-        nebulark::initgraph(&gd, &gm, "");
+        test::start_graphics();
         nebulark::setbkcolor(15);
         nebulark::sup2();
     });
@@ -593,8 +592,7 @@ TEST(StarScreens, EachReturnsOnABlackScreen) {
     for (void (*screen)() : {nebulark::gene, nebulark::birth1, nebulark::death, nebulark::redg, nebulark::white,
                              nebulark::neutr, nebulark::black}) {
         const auto run = test::run_headless("a b c", {}, [screen] {
-            int gd = 0, gm = 0;
-            nebulark::initgraph(&gd, &gm, "");
+            test::start_graphics();
             nebulark::setcolor(0);  // as the sub-menu leaves it
             screen();
         });

@@ -23,19 +23,12 @@ namespace {
 namespace nk = nebulark;
 using test::Event;
 
-void graphics() {
-    int gd = 0, gm = 0;
-    nk::initgraph(&gd, &gm, "");
-}
+using test::start_at_menu;
+using test::start_graphics;
 
 void start_film() {
-    graphics();
+    start_graphics();
     nk::thesup();
-}
-
-void start_at_menu() {
-    graphics();
-    nk::menu();
 }
 
 test::Options drawn() {
@@ -46,13 +39,7 @@ test::Options drawn() {
 
 using Picture = std::vector<int>;
 
-Picture picture() {
-    Picture out;
-    out.reserve(640 * 480);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) out.push_back(test::pixel(x, y));
-    return out;
-}
+using test::picture;
 
 int at(const Picture& p, int x, int y) { return p[static_cast<std::size_t>(y * 640 + x)]; }
 
@@ -289,7 +276,7 @@ void expect_credits(const Picture& p) {
 // wait there, the first ends the credits at once and the next reaches the menu.
 TEST(Film, KeysTypedWhileItPlaysWaitForTheCredits) {
     const auto run = test::run_headless("@30000:x @30001:o", {}, [] {
-        graphics();
+        start_graphics();
         nk::thesup();
         nk::menu();
     });
@@ -384,7 +371,7 @@ TEST(Council, StartsInRowTwoWhateverWasWrittenBefore) {
         test::Options options;
         options.max_time_ms = 1000 + 5000;  // the council's five short waits, then half the long one
         const auto run = test::run_headless("", options, [&] {
-            graphics();
+            start_graphics();
             c.before();
             nk::clearviewport();
             nk::thesu2();
@@ -435,7 +422,7 @@ TEST(Council, LaunchFillsRowsTwelveToTwentyThree) {
     test::Options options;
     options.max_time_ms = 17588 + 20 + 5000;  // scene 3, scene 4's short waits, half its long one
     const auto run = test::run_headless("", options, [] {
-        graphics();
+        start_graphics();
         nk::thesu2();
         nk::thesu4();
     });
@@ -485,7 +472,7 @@ TEST(Council, LaunchFillsRowsTwelveToTwentyThree) {
 // rest and leaves nothing of itself.
 TEST(Figures, StarFieldAndSaucerPass) {
     const auto stars = test::run_headless("", drawn(), [] {
-        graphics();
+        start_graphics();
         nk::star_field();
     });
     const auto sky = picture();
@@ -506,7 +493,7 @@ TEST(Figures, StarFieldAndSaucerPass) {
     EXPECT_EQ(got, want);
 
     const auto pass = test::run_headless("", drawn(), [] {
-        graphics();
+        start_graphics();
         nk::star_field();
         nk::saucer_pass(7);
     });
@@ -530,7 +517,7 @@ TEST(Figures, StarFieldAndSaucerPass) {
 // second stands at once in its place.
 TEST(Figures, SlidesMoveTheFirstWordOnly) {
     const auto run = test::run_headless("", {}, [] {
-        graphics();
+        start_graphics();
         nk::thesu1();
     });
     struct Slide {
@@ -574,13 +561,13 @@ TEST(SceneOne, EmblemInSolidStrokesAndTheClosingRing) {
     test::Options options = drawn();
     options.max_time_ms = 8 * 500 + 2;  // the first step of the ring
     test::run_headless("", options, [] {
-        graphics();
+        start_graphics();
         nk::thesu1();
     });
     const auto emblem = picture();
 
     const auto run = test::run_headless("", drawn(), [] {
-        graphics();
+        start_graphics();
         nk::thesu1();
     });
     const auto& ev = run.events;
@@ -649,7 +636,7 @@ class TracedScene : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         run_ = new test::Run(test::run_headless("", drawn(), [] {
-            graphics();
+            start_graphics();
             Scene();
         }));
     }
@@ -854,13 +841,13 @@ TEST_F(SceneFive, FlightsOfTheSameCraft) {
 // the closing caption is written over what is left without a clear.
 TEST_F(SceneFive, TheBlastStrikesTheRestingSaucer) {
     test::run_headless("", {}, [] {
-        graphics();
+        start_graphics();
         nk::saucer(320);
     });
     const auto saucer = picture();
     // The saucer less every pixel of the blast's rings.
     test::run_headless("", {}, [] {
-        graphics();
+        start_graphics();
         nk::saucer(320);
         nk::setcolor(0);
         for (int r = 0; r <= 200; ++r) nk::arc(215, 35, 270, 90, r);
@@ -924,7 +911,7 @@ TEST_F(SceneFive, TheBlastStrikesTheRestingSaucer) {
 // bottom.
 TEST(Credits, ScrollIntoTheirRowsAndWaitForAKey) {
     const auto run = test::run_headless("", {}, [] {
-        graphics();
+        start_graphics();
         nk::thesu2();
         nk::thesu4();
         nk::thesu5();

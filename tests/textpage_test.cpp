@@ -18,11 +18,7 @@ namespace {
 using nebulark::detail::gs;
 using test::Text;
 
-void start_at_menu() {
-    int gd = 0, gm = 0;
-    nebulark::initgraph(&gd, &gm, "");
-    nebulark::menu();
-}
+using test::start_at_menu;
 
 // The body rows of a page: its texts in the 8 by 8 font.
 std::vector<Text> body_rows(const std::vector<test::Event>& events) {
@@ -128,8 +124,7 @@ TEST(ResidentPages, TwoCodeKeyEndsThePageWithItsFirstCode) {
 TEST(ResidentPages, DefaultEndingLeavesABlackScreenAndItsState) {
     for (void (*page)() : {nebulark::aste, nebulark::mete}) {
         const auto run = test::run_headless("x", {}, [page] {
-            int gd = 0, gm = 0;
-            nebulark::initgraph(&gd, &gm, "");
+            test::start_graphics();
             nebulark::setlinestyle(0, 0, 3);
             page();
         });
@@ -147,8 +142,7 @@ constexpr nebulark::Panel kPanel = {405, 70, 600, 380};
 
 test::Run show(const nebulark::TextPage& page, const std::string& keys = "x") {
     return test::run_headless(keys, {}, [page] {
-        int gd = 0, gm = 0;
-        nebulark::initgraph(&gd, &gm, "");
+        test::start_graphics();
         nebulark::show_text_page(page);
     });
 }
@@ -289,8 +283,7 @@ TEST(TextPage, PulseRunsUntilAKeyWaits) {
         page.read_key = c.read_key;
         page.ending = nebulark::Ending::none;
         const auto run = test::run_headless(c.keys, {}, [page] {
-            int gd = 0, gm = 0;
-            nebulark::initgraph(&gd, &gm, "");
+            test::start_graphics();
             nebulark::show_text_page(page);
             nebulark::getch();
         });

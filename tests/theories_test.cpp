@@ -225,8 +225,7 @@ TEST(BigBang, GrowthFillsThePanelAndTheRingsFlyApart) {
 // before: for each row i from 320 to 500 the y comes first, then the x.
 TEST(BigBang, StarFieldTakesYBeforeX) {
     const auto program = [] {
-        int gd = 0, gm = 0;
-        nebulark::initgraph(&gd, &gm, "");
+        test::start_graphics();
         nebulark::setcolor(0);
         nebulark::bigb();
     };
@@ -251,8 +250,7 @@ TEST(BigBang, StarFieldTakesYBeforeX) {
 
 TEST(BigBang, LeavesTheDrawingStateOfGraphdefaults) {
     const auto run = test::run_headless("Space x", {}, [] {
-        int gd = 0, gm = 0;
-        nebulark::initgraph(&gd, &gm, "");
+        test::start_graphics();
         nebulark::setlinestyle(0, 0, 3);
         nebulark::theory1();
     });

@@ -14,8 +14,7 @@
 namespace {
 
 void start_title() {
-    int gd = 0, gm = 0;
-    nebulark::initgraph(&gd, &gm, "");
+    test::start_graphics();
     nebulark::ti1();
 }
 

@@ -122,9 +122,9 @@ await_clean_exit() {
     note "$what: ended with status 0 after ${took} ms"
 }
 
-# WM_DELETE_WINDOW, what a window manager sends when the user closes a window.
-close_window() {
-    python3 - "$1" <<'EOF'
+# WM_DELETE_WINDOW, what a window manager sends when the user closes a window,
+# to each window id read from standard input, one a line.
+CLOSER='
 import ctypes, sys
 x = ctypes.cdll.LoadLibrary("libX11.so.6")
 x.XOpenDisplay.restype = ctypes.c_void_p
@@ -143,17 +143,20 @@ x.XCloseDisplay.argtypes = [ctypes.c_void_p]
 d = x.XOpenDisplay(None)
 if not d:
     sys.exit("cannot open the display")
-e = Event()
-e.xclient.type = 33  # ClientMessage
-e.xclient.window = int(sys.argv[1])
-e.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
-e.xclient.format = 32
-e.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
-x.XSendEvent(d, int(sys.argv[1]), 0, 0, ctypes.byref(e))
-x.XFlush(d)
+protocols = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+delete = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+for line in sys.stdin:
+    e = Event()
+    e.xclient.type = 33  # ClientMessage
+    e.xclient.window = int(line)
+    e.xclient.message_type = protocols
+    e.xclient.format = 32
+    e.xclient.data[0] = delete
+    x.XSendEvent(d, int(line), 0, 0, ctypes.byref(e))
+    x.XFlush(d)
 x.XCloseDisplay(d)
-EOF
-}
+'
+close_window() { echo "$1" | python3 -c "$CLOSER"; }
 
 # ---- Reference pictures from headless runs ----------------------------------------
 # The last snapshot of a headless run that stops, keys used up, at a key wait:
@@ -343,34 +346,7 @@ done
 # One closer for all rounds, fed window ids through a pipe: a new Python for
 # each close would take longer than the program takes to end.
 mkfifo "$WORK/closer"
-python3 -c '
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-class Event(ctypes.Union):
-    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
-x.XFlush.argtypes = [ctypes.c_void_p]
-d = x.XOpenDisplay(None)
-protocols = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
-delete = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
-for line in sys.stdin:
-    e = Event()
-    e.xclient.type = 33  # ClientMessage
-    e.xclient.window = int(line)
-    e.xclient.message_type = protocols
-    e.xclient.format = 32
-    e.xclient.data[0] = delete
-    x.XSendEvent(d, int(line), 0, 0, ctypes.byref(e))
-    x.XFlush(d)
-' <"$WORK/closer" &
+python3 -c "$CLOSER" <"$WORK/closer" &
 PIDS+=("$!")
 exec 8>"$WORK/closer"
 

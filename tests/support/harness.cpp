@@ -271,4 +271,22 @@ int pixel(int x, int y) {
     return nebulark::detail::fb().px[static_cast<std::size_t>(y * nebulark::detail::W + x)];
 }
 
+std::vector<int> picture() {
+    std::vector<int> out;
+    out.reserve(static_cast<std::size_t>(nebulark::detail::W * nebulark::detail::H));
+    for (int y = 0; y < nebulark::detail::H; ++y)
+        for (int x = 0; x < nebulark::detail::W; ++x) out.push_back(pixel(x, y));
+    return out;
+}
+
+void start_graphics() {
+    int gd = 0, gm = 0;
+    nebulark::initgraph(&gd, &gm, "");
+}
+
+void start_at_menu() {
+    start_graphics();
+    nebulark::menu();
+}
+
 }  // namespace test

@@ -61,4 +61,14 @@ Run run_headless(const std::string& keys, const Options& options = {},
 
 int pixel(int x, int y);  // colour number of the final picture at a screen position; -1 off the screen
 
+// The whole final picture, row by row: the colour at (x, y) is element y * 640 + x.
+std::vector<int> picture();
+
+// Starts graphics, as the presentation does before its first screen.
+void start_graphics();
+
+// Starts graphics and opens the main menu: a program for run_headless whose
+// first key picks a topic.
+void start_at_menu();
+
 }  // namespace test

@@ -7,8 +7,7 @@ namespace test {
 
 Run from_submenu(void (*menu)(), const std::string& keys, const Options& options) {
     return run_headless(keys, options, [menu] {
-        int gd = 0, gm = 0;
-        nebulark::initgraph(&gd, &gm, "");
+        test::start_graphics();
         menu();
     });
 }

@@ -151,6 +151,17 @@ async function expectScreens(events, names) {
 // ---- The checks, in the order of the run ---------------------------------------------
 const figures = {};
 let mark = 0;
+
+// Presses a key and goes on to key wait n: the screens entered on the way, and
+// the canvas there against snapshot n.
+async function keyToWait(key, n, screens) {
+  mark = await traceLength();
+  await page.keyboard.press(key);
+  await reachWait(n);
+  await expectScreens(await traceFrom(mark), screens);
+  await sameAsSnapshot(n);
+}
+
 const checks = [
   ['the page loads from its own files and the title animation reaches its key wait', async () => {
     const opened = Date.now();
@@ -193,27 +204,9 @@ const checks = [
       throw new Error(`real ${realMs.toFixed(0)} ms for ${virtualMs.toFixed(0)} ms of virtual time`);
     }
   }],
-  ['Space opens the introduction', async () => {
-    mark = await traceLength();
-    await page.keyboard.press('Space');
-    await reachWait(2);
-    await expectScreens(await traceFrom(mark), ['intro']);
-    await sameAsSnapshot(2);
-  }],
-  ['Space leads through the loading bar to the main menu', async () => {
-    mark = await traceLength();
-    await page.keyboard.press('Space');
-    await reachWait(3);
-    await expectScreens(await traceFrom(mark), ['open', 'kj', 'menu']);
-    await sameAsSnapshot(3);
-  }],
-  ['O opens the sub-menu of the other residents', async () => {
-    mark = await traceLength();
-    await page.keyboard.press('O');
-    await reachWait(4);
-    await expectScreens(await traceFrom(mark), ['other']);
-    await sameAsSnapshot(4);
-  }],
+  ['Space opens the introduction', () => keyToWait('Space', 2, ['intro'])],
+  ['Space leads through the loading bar to the main menu', () => keyToWait('Space', 3, ['open', 'kj', 'menu'])],
+  ['O opens the sub-menu of the other residents', () => keyToWait('O', 4, ['other'])],
   ['keys pressed during an animation are queued and read in order', async () => {
     // A opens the asteroids page; Space and Q come while it is still drawing.
     // Space ends the page without a wait of its own, and the sub-menu finds Q
