@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, the sanitizer build,
-# a short fuzzing run, and the browser build with its test in headless Chromium.
+# a build with CMake's default generator and its install, a short fuzzing run,
+# and the browser build with its test in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh --tests --web
@@ -23,6 +24,20 @@ echo "== sanitizer build and test"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNEBULARK_SANITIZE=ON -DNEBULARK_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 run_ctest build-asan
+
+# As a packager builds: CMake's default generator (Unix Makefiles) from an
+# empty folder, then an install into a staging root.
+echo "== default-generator build and install"
+rm -rf build-make
+cmake -S . -B build-make -DCMAKE_BUILD_TYPE=Release -DNEBULARK_TESTS=OFF -DNEBULARK_BENCH=OFF >/dev/null
+cmake --build build-make -j "$jobs"
+DESTDIR="$PWD/build-make/staging" cmake --install build-make --prefix /usr >/dev/null
+for file in usr/bin/nebulark usr/share/applications/org.nebulark.Nebulark.desktop \
+  usr/share/metainfo/org.nebulark.Nebulark.metainfo.xml usr/share/man/man1/nebulark.1.gz \
+  usr/share/icons/hicolor/256x256/apps/org.nebulark.Nebulark.png; do
+  [[ -s build-make/staging/$file ]] || { echo "test.sh: the install lacks /$file" >&2; exit 1; }
+done
+build-make/staging/usr/bin/nebulark --version
 
 if [[ -f fuzz/CMakeLists.txt ]]; then
   echo "== fuzzing (short bounded run)"

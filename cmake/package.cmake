@@ -20,9 +20,11 @@ set(icon_pngs "")
 foreach(size IN LISTS icon_sizes)
   list(APPEND icon_pngs "${share_dir}/icons/${size}.png")
 endforeach()
+# Every command makes the folders of its outputs itself: Ninja would make them,
+# but Unix Makefiles (the default generator, and Debian's) do not.
 add_custom_command(
   OUTPUT ${icon_pngs} "${CMAKE_BINARY_DIR}/generated/window_icon.cpp"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${share_dir}/icons"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${share_dir}/icons" "${CMAKE_BINARY_DIR}/generated"
   COMMAND nebulark_icongen "${share_dir}/icons" "${CMAKE_BINARY_DIR}/generated/window_icon.cpp"
   DEPENDS nebulark_icongen
   COMMENT "Drawing the icons"
@@ -46,6 +48,7 @@ add_custom_command(
   VERBATIM)
 add_custom_command(
   OUTPUT "${share_dir}/screenshots/main-menu.png"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${share_dir}/screenshots"
   COMMAND ${CMAKE_COMMAND} -DNEBULARK=$<TARGET_FILE:nebulark> -DOUT=${share_dir}/screenshots/main-menu.png
           -DWORK=${CMAKE_BINARY_DIR}/screenshot-run -P ${PROJECT_SOURCE_DIR}/cmake/screenshot.cmake
   DEPENDS nebulark "${PROJECT_SOURCE_DIR}/cmake/screenshot.cmake"
