@@ -205,6 +205,93 @@ TEST(Solar, TableInItsBoxWithDottedRules) {
     EXPECT_EQ(test::pixel(320, 300), 0);  // nothing below the box
 }
 
+// The words of one text as drawn alone: the column spans of its ink, split
+// where at least `gap` columns stay blank (a blank is 8 pixels wide at this
+// size, the gap inside a word 6 at most, between two 1s).
+struct Span {
+    int left, right;
+    double centre() const { return (left + right) / 2.0; }
+};
+
+std::vector<Span> words_of(const test::Event& text, int gap = 7) {
+    nebulark::detail::reset_graphics();
+    nebulark::settextstyle(static_cast<int>(text.num("font")), 0, static_cast<int>(text.num("size")));
+    nebulark::setcolor(15);
+    nebulark::outtextxy(static_cast<int>(text.num("x")), static_cast<int>(text.num("y")), text.str("s").c_str());
+    const auto pic = picture();
+    std::vector<Span> words;
+    int blank = gap;
+    for (int x = 0; x < 640; ++x) {
+        bool ink = false;
+        for (int y = 0; y < 480 && !ink; ++y) ink = at(pic, x, y) != 0;
+        if (!ink) {
+            ++blank;
+            continue;
+        }
+        if (blank >= gap) words.push_back({x, x});
+        words.back().right = x;
+        blank = 0;
+    }
+    return words;
+}
+
+// The table's columns are aligned by blanks: each value's centre is nearer
+// its own planet's name than any other name, in every row of nine values.
+TEST(Solar, EveryValueStandsUnderItsPlanet) {
+    const auto run = run_screen(nebulark::solar, "x");
+    ASSERT_EQ(run.status, 3);
+    std::vector<test::Event> table;
+    for (const auto& e : test::from_screen(run, "solar"))
+        if (e.ev() == "text") table.push_back(e);
+    ASSERT_EQ(table.size(), 12u);
+
+    const auto names = words_of(table[0]);
+    ASSERT_EQ(names.size(), 9u) << table[0].str("s");
+    const char* planets[] = {"MERCURY", "VENUS", "EARTH", "MARS", "JUPITER", "SATURN", "URANUS", "NEPTUNE", "PLUTO"};
+    int value_rows = 0;  // distance, revolution, diameter, moons, rotation
+    for (std::size_t r = 1; r < table.size(); ++r) {
+        const auto words = words_of(table[r]);
+        if (words.size() < 9) continue;  // a heading's second line, the legend
+        ++value_rows;
+        SCOPED_TRACE(table[r].str("s"));
+        const std::vector<Span> values(words.end() - 9, words.end());
+        for (std::size_t i = 0; i < 9; ++i) {
+            std::size_t nearest = 0;
+            for (std::size_t j = 1; j < 9; ++j)
+                if (std::fabs(values[i].centre() - names[j].centre()) <
+                    std::fabs(values[i].centre() - names[nearest].centre()))
+                    nearest = j;
+            EXPECT_EQ(planets[nearest], std::string(planets[i])) << "value " << i + 1 << " at x " << values[i].centre();
+        }
+    }
+    EXPECT_EQ(value_rows, 5);
+}
+
+// The dotted rules and the box pass between the rows: no horizontal line of
+// the table runs through the rows of a text's ink.
+TEST(Solar, NoRuleCrossesATableText) {
+    test::Options traced;
+    traced.trace_draw = true;
+    const auto run = test::run_headless("x", traced, [] {
+        test::start_graphics();
+        nebulark::solar();
+    });
+    ASSERT_EQ(run.status, 3);
+    std::vector<int> rules;
+    bool table = false;
+    for (const auto& e : run.events) {
+        table = table || e.ev() == "key";
+        if (!table || e.ev() != "draw" || e.str("op") != "line") continue;
+        const auto a = e.array("args");
+        if (a[1] == a[3]) rules.push_back(static_cast<int>(a[1]));
+    }
+    EXPECT_EQ(rules, (std::vector<int>{10, 250, 45, 80, 118, 160, 186, 227}));
+    for (const auto& e : run.of("text")) {
+        const auto box = e.array("box");
+        for (int y : rules) EXPECT_FALSE(y >= box[1] && y <= box[3]) << "rule " << y << " through \"" << e.str("s") << '"';
+    }
+}
+
 // A key typed while the planets are still being drawn waits; the picture is
 // finished, the key ends it, and the table waits for a key of its own.
 TEST(Solar, KeyTypedDuringThePictureEndsItOnceComplete) {

@@ -496,7 +496,7 @@ TEST_F(Text, TheTightestTextsFitTheirPlaces) {
 }
 
 // The planet table: rows of up to 80 characters across the screen, some of
-// them only 10 pixels apart, which must not touch.
+// them only 10 pixels apart, with at least one blank row between them.
 TEST_F(Text, PlanetTableRowsSpanTheScreenWithoutTouching) {
     struct Row {
         int y;
@@ -520,7 +520,7 @@ TEST_F(Text, PlanetTableRowsSpanTheScreenWithoutTouching) {
             ASSERT_TRUE(box.has_value());
             EXPECT_TRUE(inside(*box, {2, r.y, 638, 249})) << *box;  // inside the table's white box
             if (above) {
-                EXPECT_LT(above->bottom, box->top) << *above << " touches " << *box;
+                EXPECT_LT(above->bottom + 1, box->top) << *above << " touches " << *box;
             }
             above = box;
         }

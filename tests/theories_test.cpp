@@ -176,9 +176,11 @@ TEST(BigBang, PanelAndBorderAtThePrompt) {
     EXPECT_GT(stars, 10000);
     EXPECT_GT(red, 100);
 
-    // The captions lie in the top band, the prompt in the panel.
+    // The captions lie in the top band, one above the other without sharing a
+    // row of ink; the prompt lies in the panel.
     const auto bigb = run.during("bigb");
     EXPECT_EQ(test::layout_faults(bigb, [](const test::Event&) { return false; }), std::vector<std::string>{});
+    std::vector<std::vector<double>> captions;
     for (const auto& e : bigb) {
         if (e.ev() != "text") continue;
         const auto box = e.array("box");
@@ -190,8 +192,12 @@ TEST(BigBang, PanelAndBorderAtThePrompt) {
         } else {
             EXPECT_EQ(e.num("color"), 0);
             EXPECT_LT(box[3], 50) << e.str("s");
+            captions.push_back(box);
         }
     }
+    ASSERT_EQ(captions.size(), 2u);
+    EXPECT_LT(captions[0][3], captions[1][1]) << "the first caption's ink reaches row " << captions[0][3]
+                                              << ", the second's starts at " << captions[1][1];
 }
 
 // Stopped in the last wait of the growth: the white ellipse covers the panel

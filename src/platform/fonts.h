@@ -48,24 +48,28 @@ struct StrokeFont {
 };
 const StrokeFont* stroke_font(int font);  // nullptr outside 1..10
 
-// What draws stroked font `font` (1..10) at text size `size` (1..10): the
-// face, whose strokes and advances are used, its pixels per font unit, and
-// the slant: a point h font units above the middle of the capitals moves
-// h * slant font units to the right (and one below it to the left), so that a
-// leaning glyph keeps to its cell. face is nullptr outside those ranges or
-// when the build lacks the face.
-struct StrokeScale {
-    const StrokeFace* face;
-    double sx, sy;
-    double slant;
-};
-StrokeScale stroke_scale(int font, int size);
-
 // The text cell of the stroked fonts in font units: top-left corner of the
 // text at (x, y) puts font unit kCellTop at y. The space above the capitals
 // keeps stroked text clear of a line just above its anchor.
 inline constexpr int kCellTop = -24;
 inline constexpr int kCellBottom = 16;
+
+// What draws stroked font `font` (1..10) at text size `size` (1..10): the
+// face, whose strokes and advances are used, its pixels per font unit, and
+// the slant: a point h font units above the middle of the capitals moves
+// h * slant font units to the right (and one below it to the left), so that a
+// leaning glyph keeps to its cell. `top` is the font unit at the text's y
+// (kCellTop for most sizes); `blank` is the advance of a blank in font units,
+// 0 for the face's own. face is nullptr outside those ranges or when the
+// build lacks the face.
+struct StrokeScale {
+    const StrokeFace* face;
+    double sx, sy;
+    double slant;
+    int top = kCellTop;
+    int blank = 0;
+};
+StrokeScale stroke_scale(int font, int size);
 
 // ---- Bitmap fonts -------------------------------------------------------------------
 struct BitmapFont {

@@ -63,20 +63,33 @@ constexpr StrokeFont kStrokeFonts[10] = {
 // leaned to the right. Sizes not listed are n times the font's scale; the
 // complex face's two strokes at size 1 draw as bold lines that keep the
 // letters open, so the banner and the menu labels stay as they are.
+//
+// The small font at size 5 sets texts whose columns are aligned with blanks,
+// and rows stacked 10 pixels apart (the planet table, the Big Bang's two top
+// lines): there a blank is as wide as a digit (a figure space), so that a
+// value stands under its heading whatever the blanks before it, and the
+// capitals, 8 pixels tall, stand 7 to 14 pixels below the text's y, between
+// the rules drawn above and below the rows and clear of the row beneath.
+// The smaller sizes share that cell, so that no size is shorter than a
+// smaller one.
 struct StrokeSize {
     int font, size;
     const char* face;
     double sx, sy;
     double slant = 0;
+    int top = kCellTop;         // font unit at the text's y
+    bool figure_space = false;  // a blank advances as far as a digit
 };
 constexpr double kOblique = 0.25;
 constexpr StrokeSize kSmallSizes[] = {
     // font size  face         sx     sy     slant
     {1,    1,     "rowmans",   0.40,  0.40},
-    {2,    1,     "futural",   0.28,  0.36},
-    {2,    2,     "futural",   0.30,  0.38},
-    {2,    3,     "futural",   0.32,  0.40},
-    {2,    4,     "futural",   0.34,  0.42},
+    // font size  face         sx     sy       slant  top  figure space
+    {2,    1,     "futural",   0.28,  1.0 / 3, 0,     -33},
+    {2,    2,     "futural",   0.30,  1.0 / 3, 0,     -33},
+    {2,    3,     "futural",   0.32,  1.0 / 3, 0,     -33},
+    {2,    4,     "futural",   0.34,  1.0 / 3, 0,     -33},
+    {2,    5,     "futural",   0.40,  1.0 / 3, 0,     -33, true},
     {3,    1,     "futural",   0.30,  0.40},
     {3,    2,     "futural",   0.47,  0.56},
     {4,    1,     "gothiceng", 0.50,  0.50},
@@ -114,7 +127,13 @@ StrokeScale stroke_scale(int font, int size) {
             }
         }
         for (const StrokeSize& step : kSmallSizes) {
-            t[step.font - 1][step.size - 1] = {find_face(step.face), step.sx, step.sy, step.slant};
+            const StrokeFace* face = find_face(step.face);
+            int blank = 0;
+            if (face && step.figure_space) {
+                const StrokeGlyph& digit = face->glyphs['0' - kFirstCode];
+                blank = digit.right - digit.left;
+            }
+            t[step.font - 1][step.size - 1] = {face, step.sx, step.sy, step.slant, step.top, blank};
         }
         return t;
     }();
@@ -135,13 +154,15 @@ struct Style {
     const fonts::StrokeFace* face;  // nullptr for font 0
     double sx, sy;                  // pixels per font unit at this size
     double slant;                   // font units to the right per unit above the baseline
+    int top;                        // font unit at the text's y
+    int blank;                      // advance of a blank in font units; 0 for the face's own
 };
 
 Style current_style() {
     const auto& s = detail::gs();
     // A face the build lacks leaves the bitmap font to draw the text.
     const fonts::StrokeScale scale = fonts::stroke_scale(s.font, s.size);
-    return {s.font, s.direction, s.size, scale.face, scale.sx, scale.sy, scale.slant};
+    return {s.font, s.direction, s.size, scale.face, scale.sx, scale.sy, scale.slant, scale.top, scale.blank};
 }
 
 // Rounds half away from zero, as std::llround does, without its library call:
@@ -162,21 +183,26 @@ int table_code(unsigned char c) {
 
 bool drawable(unsigned char c) { return c > ' ' && c <= fonts::kLastCode; }
 
+// How far one character moves the pen of a stroked style, in font units.
+int glyph_advance(const Style& st, unsigned char c) {
+    const int code = table_code(c);
+    if (code == ' ' && st.blank > 0) return st.blank;
+    const auto& g = st.face->glyphs[code - fonts::kFirstCode];
+    return g.right - g.left;
+}
+
 // Length of the text along its direction, in pixels.
 i64 advance_of(const Style& st, std::string_view text) {
     if (!st.face) return static_cast<i64>(text.size()) * 8 * st.size;
     i64 units = 0;
-    for (unsigned char c : text) {
-        const auto& g = st.face->glyphs[table_code(c) - fonts::kFirstCode];
-        units += g.right - g.left;
-    }
+    for (unsigned char c : text) units += glyph_advance(st, c);
     return scaled(static_cast<double>(units), st.sx);
 }
 
 // Extent of the text's cell across its direction, in pixels.
 i64 cell_height(const Style& st) {
     if (!st.face) return 8 * st.size;
-    return scaled(fonts::kCellBottom - fonts::kCellTop, st.sy);
+    return scaled(fonts::kCellBottom - st.top, st.sy);
 }
 
 // Places the text's own (u, v) on the screen and writes its pixels straight
@@ -383,7 +409,7 @@ void stroke_glyph(Placer& p, const Style& st, const fonts::StrokeGlyph& g, i64 p
             continue;
         }
         const i64 u = scaled(base_u + hx + st.slant * (kSlantPivot - hy), st.sx);
-        const i64 v = scaled(hy - fonts::kCellTop, st.sy);
+        const i64 v = scaled(hy - st.top, st.sy);
         if (!down) {
             down = true;
             drawn = false;
@@ -409,9 +435,8 @@ void draw_text(Placer& p, const Style& st, std::string_view text) {
     }
     i64 pen = 0;
     for (unsigned char c : text) {
-        const auto& g = st.face->glyphs[table_code(c) - fonts::kFirstCode];
-        if (drawable(c)) stroke_glyph(p, st, g, pen);
-        pen += g.right - g.left;
+        if (drawable(c)) stroke_glyph(p, st, st.face->glyphs[table_code(c) - fonts::kFirstCode], pen);
+        pen += glyph_advance(st, c);
     }
 }
 
