@@ -157,6 +157,63 @@ TEST_F(ReadableText, CaretIsACaret) {
     }
 }
 
+// The presentation's small texts at 1x: no letter touches the letters before
+// it. Each letter's own pixels (those the text gains when the letter is
+// added) keep at least one blank pixel, in all eight directions, from the
+// pixels of the text before it; a letter drawn into its neighbour (M into A,
+// a leaning T into the S before it) fails.
+TEST_F(ReadableText, LettersOfTheSmallTextsStayApart) {
+    struct Case {
+        int font, size;
+        const char* s;
+    };
+    const Case cases[] = {
+        {7, 1, "STAR IS BORN WITH INNER ILLUMINATED CORE OF HYDROGEN"},
+        {7, 1, "PROTOSTAR IS FORMED - CLOUD OF  HYDROGEN GAS"},
+        {7, 1, "CONTRACTING INNER HYDROGEN CORE & EXPANDING He CORE"},
+        {7, 1, "CRUST MANTLE CORE SURFACE"},
+        {7, 1, "MESSAGE RECEIVED AT THE ISRO (INDIAN SPACE REASEARCH ORGANISATION)"},
+        {7, 1, "we are here to destroy the people of the earth, the scum"},
+        {7, 1, "press the highlighted character to access"},
+        {7, 2, "Pluto 1.49 * 10^14 Km 9.46 * 10^12 Km"},
+        {7, 2, "VERY POOR , YOU NEED A THOROUGH STUDY OF THE TEXT"},
+        {7, 2, "The galaxy closest to Milky Way is Andromeda Nebula"},
+        {3, 1, "WE KNOW THAT WE ARE NOT ALONE IN THIS UNIVERSE"},
+        {3, 1, "AND THE PRIDE OF INDIAN NAVAL TECHNOLOGY IS DESTROYED"},
+        {2, 5, "MOONS 00 01 02 12 16 05 TIME TAKEN 24037H 10.14H REVELUTION"},
+        {2, 5, "Universe was a compact point mass before big bang.After the explosion"},
+    };
+    constexpr int kX = 4, kY = 100;
+    auto ink_of = [](int font, int size, const std::string& s) {
+        detail::reset_graphics();
+        settextstyle(font, 0, size);
+        outtextxy(kX, kY, s.c_str());
+        return detail::fb().px;
+    };
+    std::vector<std::string> faults;
+    for (const Case& c : cases) {
+        const std::string s = c.s;
+        for (std::size_t i = 1; i < s.size(); ++i) {
+            if (s[i] == ' ') continue;
+            const auto before = ink_of(c.font, c.size, s.substr(0, i));
+            const auto with = ink_of(c.font, c.size, s.substr(0, i + 1));
+            bool own = false, touches = false;
+            for (int y = kY; y < kY + 40; ++y)
+                for (int x = kX; x < W - 1; ++x) {
+                    const auto at = static_cast<std::size_t>(y * W + x);
+                    if (with[at] == 0 || before[at] != 0) continue;
+                    own = true;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            touches = touches || before[static_cast<std::size_t>((y + dy) * W + x + dx)] != 0;
+                }
+            if (!own || touches)
+                faults.push_back(what(c.font, c.size, s[i]) + " at " + std::to_string(i) + " of \"" + s + '"');
+        }
+    }
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 // Text in a clipping viewport is the same text drawn on the whole screen, cut
 // at the viewport's edges: every stroke that crosses an edge, in any
 // direction, keeps its pixels inside and loses those outside.

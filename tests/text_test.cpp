@@ -450,7 +450,9 @@ std::vector<Fit> tight_fits() {
         {"page heading over panel rows", 3, 3, 226, 30, "GENERAL   INFO  ", {32, 30, 608, 74}},
         {"page heading over panel rows", 3, 3, 226, 30, "  BLACK HOLE", {32, 30, 608, 69}},
         {"supernova", 5, 6, 170, 200, "SUPERNOVA ", kScreen},
-        {"birth caption at the foot", 7, 1, 10, 460, "  THE CONTRACTING MOLECULES OF HYDROGEN IN SPACE", kScreen},
+        // Left of the ring that rises through x 326..334 while the caption stands.
+        {"birth caption at the foot", 7, 1, 10, 460, "  THE CONTRACTING MOLECULES OF HYDROGEN IN SPACE",
+         {0, 448, 325, 479}},
         {"birth caption at the foot", 7, 1, 10, 460, "   PROTOSTAR IS FORMED - CLOUD OF  HYDROGEN GAS ", kScreen},
         {"animation prompt", 7, 1, 10, 455, "press any key to continue ...   ", kScreen},
         {"birth caption at the left edge", 7, 1, 2, 20, "STAR IS BORN WITH INNER ILLUMINATED CORE OF HYDROGEN ",

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Crops the small texts that pupils must read from headless snapshots of a
-# build: the main menu's prompt, the title's credit line with "press any key
-# to start up", a quiz verdict and the quiz question with "10^14". Each is
-# written at 1x as NAME.png and, for looking at the pixels, three times
-# enlarged as NAME-x3.png. Comparing two builds side by side:
+# Crops every small stroked text that pupils must read out of a build's
+# headless pictures: the tour of every screen (tools/identity.py) runs once
+# with a trace at drawing rate 0; then, for each small text, a run stops just
+# after the text is drawn and the text is cut out of that run's last picture
+# by the box the trace gives it. Each crop is written at 1x as NAME.png and,
+# for looking at the pixels, three times enlarged as NAME-x3.png; NAME is the
+# screen and the text's number on it (menu-01, quiz-12, ...), and index.txt
+# lists each NAME with its font, size and text. Comparing two builds:
 #
 #   bash tools/text_crops.sh OLD_BUILD/nebulark /tmp/crops/before
 #   bash tools/text_crops.sh build/nebulark /tmp/crops/after
+#
+# The small texts are those in the fonts and sizes listed in SMALL below
+# (font:size): triplex script at 1 and 2, sans-serif at 1, triplex at 2, the
+# small font at 5 and 6, complex at 1.
 set -euo pipefail
+
+SMALL="7:1 7:2 3:1 1:2 2:5 2:6 8:1"
 
 die() {
     echo "text_crops: $*" >&2
@@ -21,29 +30,55 @@ command -v convert >/dev/null || die "convert (imagemagick) is not installed"
 mkdir -p "$OUT" || die "cannot create $OUT"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+TOOLS=$(cd "$(dirname "$0")" && pwd)
 
-# The last snapshot of a headless run whose keys run out at a key wait.
-snapshot_at() {
-    local name=$1 keys=$2 status=0
-    "$BIN" --headless --draw-rate 0 --keys "$keys" --snap "$WORK/$name" >/dev/null 2>"$WORK/$name.err" || status=$?
-    ((status == 3)) || die "the run to the $name ended with status $status, not 3: $(head -n 1 "$WORK/$name.err")"
-    ls "$WORK/$name"/*.png | sort | tail -n 1
-}
+TOUR=$(python3 -c "import sys; sys.path.insert(0, sys.argv[1]); import identity; print(identity.TOUR)" "$TOOLS") ||
+    die "cannot read the tour from $TOOLS/identity.py"
+"$BIN" --headless --draw-rate 0 --keys "$TOUR" --trace "$WORK/tour.jsonl" >/dev/null 2>"$WORK/tour.err" ||
+    die "the tour ended with status $?: $(head -n 1 "$WORK/tour.err")"
 
-# crop NAME SNAPSHOT WIDTHxHEIGHT+LEFT+TOP
-crop() {
-    convert "$2" -crop "$3" +repage "$OUT/$1.png" || die "cannot write $OUT/$1.png"
-    convert "$OUT/$1.png" -filter point -resize 300% "$OUT/$1-x3.png" || die "cannot write $OUT/$1-x3.png"
-    echo "$OUT/$1.png"
-}
+# One line per small text, at its first drawing: NAME T LEFT TOP WIDTH HEIGHT,
+# the box widened by 3 pixels and kept on the screen; index.txt beside it.
+python3 - "$WORK/tour.jsonl" "$SMALL" "$OUT/index.txt" >"$WORK/crops" <<'EOF'
+import json, sys
+trace, small, index = sys.argv[1], set(sys.argv[2].split()), sys.argv[3]
+seen, count, screen = set(), {}, "start"
+with open(trace) as f, open(index, "w") as listing:
+    for line in f:
+        e = json.loads(line)
+        if e["ev"] == "screen":
+            screen = e["name"]
+        if e["ev"] != "text" or f"{e['font']}:{e['size']}" not in small or not e["box"]:
+            continue
+        key = (e["s"], e["x"], e["y"], e["font"], e["size"])
+        if key in seen:
+            continue
+        seen.add(key)
+        count[screen] = count.get(screen, 0) + 1
+        name = f"{screen}-{count[screen]:02}"
+        left, top, right, bottom = e["box"]
+        left, top = max(left - 3, 0), max(top - 3, 0)
+        right, bottom = min(right + 3, 639), min(bottom + 3, 479)
+        print(name, e["t"], left, top, right - left + 1, bottom - top + 1)
+        listing.write(f"{name}\tfont {e['font']} size {e['size']}\t{json.dumps(e['s'])}\n")
+EOF
 
-title=$(snapshot_at title "")
-menu=$(snapshot_at menu "x x")
-# Ten answers of the first choice: the last question, then the verdict.
-question=$(snapshot_at question "x x Q 1 1 1 1 1 1 1 1 1")
-verdict=$(snapshot_at verdict "x x Q 1 1 1 1 1 1 1 1 1 1")
-
-crop menu-prompt "$menu" 300x30+35+440
-crop title-credit "$title" 330x70+40+355
-crop quiz-verdict "$verdict" 420x60+30+155
-crop quiz-caret "$question" 420x40+100+315
+# The last picture of the tour stopped when the clock passes T; every text
+# drawn at T is still on it.
+declare -A picture_at
+runs=0
+while read -r name t left top width height; do
+    if [[ -z ${picture_at[$t]:-} ]]; then
+        runs=$((runs + 1))
+        dir="$WORK/at-$runs"
+        status=0
+        "$BIN" --headless --draw-rate 0 --keys "$TOUR" --max-time "$t" --snap "$dir" >/dev/null 2>"$dir.err" ||
+            status=$?
+        ((status == 4)) || die "the tour stopped at $t ms ended with status $status, not 4: $(head -n 1 "$dir.err")"
+        picture_at[$t]=$(ls "$dir"/*.png | sort | tail -n 1)
+    fi
+    convert "${picture_at[$t]}" -crop "${width}x${height}+${left}+${top}" +repage "$OUT/$name.png" ||
+        die "cannot write $OUT/$name.png"
+    convert "$OUT/$name.png" -filter point -resize 300% "$OUT/$name-x3.png" || die "cannot write $OUT/$name-x3.png"
+    echo "$OUT/$name.png"
+done <"$WORK/crops"

@@ -59,15 +59,19 @@ inline constexpr int kCellBottom = 16;
 // the slant: a point h font units above the middle of the capitals moves
 // h * slant font units to the right (and one below it to the left), so that a
 // leaning glyph keeps to its cell. `top` is the font unit at the text's y
-// (kCellTop for most sizes); `blank` is the advance of a blank in font units,
-// 0 for the face's own. face is nullptr outside those ranges or when the
-// build lacks the face.
+// (kCellTop for most sizes); `blank` and `equals` replace the advances of a
+// blank and of '=' in font units, 0 keeping the face's own; `tracking` font
+// units are added to every advance. A glyph whose advance is not its own
+// stands in the middle of it. face is nullptr outside those ranges or when
+// the build lacks the face.
 struct StrokeScale {
     const StrokeFace* face;
     double sx, sy;
     double slant;
     int top = kCellTop;
     int blank = 0;
+    int equals = 0;
+    int tracking = 0;
 };
 StrokeScale stroke_scale(int font, int size);
 

@@ -57,47 +57,58 @@ constexpr StrokeFont kStrokeFonts[10] = {
 // pixels tall or more, lower case 5 or more), and a face drawn with two or
 // three strokes side by side is drawn with its single-stroke sibling where its
 // strokes would run together into blots. Heights grow more than widths: the
-// long rows of the presentation are placed by their widths. The script faces'
-// capitals lose their shapes below size 3 (a T reads as an I or a J, an F as a
-// 7), so the two script fonts draw their small sizes in the simplex face
-// leaned to the right. Sizes not listed are n times the font's scale; the
-// complex face's two strokes at size 1 draw as bold lines that keep the
-// letters open, so the banner and the menu labels stay as they are.
+// long rows of the presentation are placed by their widths. Sizes not listed
+// are n times the font's scale; the complex face's two strokes at size 1 draw
+// as bold lines that keep the letters open, so the banner and the menu labels
+// stay as they are.
+//
+// The script faces' capitals lose their shapes below size 3 (a T reads as an
+// I or a J, an F as a 7), so the two script fonts draw their small sizes in
+// the simplex face, leaned only slightly (at 8 to 13 pixels a steeper lean
+// breaks every upright into steps), taller than wide and with a pixel between
+// letters, so that M, N, W and A stay apart and open. Size 1 is held narrow by
+// the caption at the foot of the star's birth, which must end left of the
+// ring that rises through it, and by the rule of 71 '=' under the alien
+// message's heading; there an '=' advances little more than its strokes are
+// long, so that the rule still reads as two lines.
 //
 // The small font at size 5 sets texts whose columns are aligned with blanks,
 // and rows stacked 10 pixels apart (the planet table, the Big Bang's two top
 // lines): there a blank is as wide as a digit (a figure space), so that a
 // value stands under its heading whatever the blanks before it, and the
 // capitals, 8 pixels tall, stand 7 to 14 pixels below the text's y, between
-// the rules drawn above and below the rows and clear of the row beneath.
-// The smaller sizes share that cell, so that no size is shorter than a
-// smaller one.
+// the rules drawn above and below the rows and clear of the row beneath. The
+// smaller sizes share that cell, so that no size is shorter than a smaller
+// one. Where a size's letters would touch, a few font units of tracking keep
+// a pixel between them.
 struct StrokeSize {
     int font, size;
     const char* face;
     double sx, sy;
     double slant = 0;
+    int tracking = 0;           // font units added to every advance
     int top = kCellTop;         // font unit at the text's y
     bool figure_space = false;  // a blank advances as far as a digit
+    int equals = 0;             // advance of '=' in font units; 0 for the face's own
 };
-constexpr double kOblique = 0.25;
+constexpr double kLean = 0.12;
+constexpr int kSmallCell = -33;  // the small font's top at sizes 1 to 5
 constexpr StrokeSize kSmallSizes[] = {
-    // font size  face         sx     sy     slant
+    // font size  face         sx     sy       slant  tracking  top         figure space  '='
     {1,    1,     "rowmans",   0.40,  0.40},
-    // font size  face         sx     sy       slant  top  figure space
-    {2,    1,     "futural",   0.28,  1.0 / 3, 0,     -33},
-    {2,    2,     "futural",   0.30,  1.0 / 3, 0,     -33},
-    {2,    3,     "futural",   0.32,  1.0 / 3, 0,     -33},
-    {2,    4,     "futural",   0.34,  1.0 / 3, 0,     -33},
-    {2,    5,     "futural",   0.40,  1.0 / 3, 0,     -33, true},
-    {3,    1,     "futural",   0.30,  0.40},
+    {2,    1,     "futural",   0.28,  1.0 / 3, 0,     0,        kSmallCell},
+    {2,    2,     "futural",   0.30,  1.0 / 3, 0,     0,        kSmallCell},
+    {2,    3,     "futural",   0.32,  1.0 / 3, 0,     0,        kSmallCell},
+    {2,    4,     "futural",   0.34,  1.0 / 3, 0,     0,        kSmallCell},
+    {2,    5,     "futural",   0.37,  1.0 / 3, 0,     2,        kSmallCell, true},
+    {3,    1,     "futural",   0.36,  0.40,    0,     3},
     {3,    2,     "futural",   0.47,  0.56},
     {4,    1,     "gothiceng", 0.50,  0.50},
-    {5,    1,     "rowmans",   0.30,  0.40,  kOblique},
-    {5,    2,     "rowmans",   0.50,  0.60,  kOblique},
+    {5,    1,     "rowmans",   0.30,  0.43,    kLean, 3},
+    {5,    2,     "rowmans",   0.52,  0.64,    kLean, 3},
     {6,    1,     "rowmans",   0.30,  0.38},
-    {7,    1,     "rowmans",   0.29,  0.40,  kOblique},
-    {7,    2,     "rowmans",   0.50,  0.60,  kOblique},
+    {7,    1,     "rowmans",   0.30,  0.43,    kLean, 3,        kCellTop,   false,        19},
+    {7,    2,     "rowmans",   0.52,  0.64,    kLean, 3},
     {9,    1,     "timesi",    0.30,  0.38},
     {10,   1,     "timesr",    0.35,  0.38},
 };
@@ -133,7 +144,8 @@ StrokeScale stroke_scale(int font, int size) {
                 const StrokeGlyph& digit = face->glyphs['0' - kFirstCode];
                 blank = digit.right - digit.left;
             }
-            t[step.font - 1][step.size - 1] = {face, step.sx, step.sy, step.slant, step.top, blank};
+            t[step.font - 1][step.size - 1] = {face,  step.sx,    step.sy,    step.slant,
+                                                 step.top, blank, step.equals, step.tracking};
         }
         return t;
     }();
@@ -155,14 +167,16 @@ struct Style {
     double sx, sy;                  // pixels per font unit at this size
     double slant;                   // font units to the right per unit above the baseline
     int top;                        // font unit at the text's y
-    int blank;                      // advance of a blank in font units; 0 for the face's own
+    int blank, equals;              // advances of ' ' and '=' in font units; 0 for the face's own
+    int tracking;                   // font units added to every advance
 };
 
 Style current_style() {
     const auto& s = detail::gs();
     // A face the build lacks leaves the bitmap font to draw the text.
     const fonts::StrokeScale scale = fonts::stroke_scale(s.font, s.size);
-    return {s.font, s.direction, s.size, scale.face, scale.sx, scale.sy, scale.slant, scale.top, scale.blank};
+    return {s.font, s.direction, s.size, scale.face, scale.sx, scale.sy, scale.slant, scale.top, scale.blank,
+            scale.equals, scale.tracking};
 }
 
 // Rounds half away from zero, as std::llround does, without its library call:
@@ -186,9 +200,11 @@ bool drawable(unsigned char c) { return c > ' ' && c <= fonts::kLastCode; }
 // How far one character moves the pen of a stroked style, in font units.
 int glyph_advance(const Style& st, unsigned char c) {
     const int code = table_code(c);
-    if (code == ' ' && st.blank > 0) return st.blank;
     const auto& g = st.face->glyphs[code - fonts::kFirstCode];
-    return g.right - g.left;
+    int own = g.right - g.left;
+    if (code == ' ' && st.blank > 0) own = st.blank;
+    if (code == '=' && st.equals > 0) own = st.equals;
+    return own + st.tracking;
 }
 
 // Length of the text along its direction, in pixels.
@@ -393,14 +409,16 @@ void bitmap_glyph(Placer& p, const std::uint8_t* rows, i64 u0, int size) {
 // A leaning face turns about the middle of its capitals (font units -12 to 9).
 constexpr double kSlantPivot = -1.5;
 
-// One stroked glyph whose left bearing stands at `pen_units` along the text.
+// One stroked glyph whose advance starts at `pen_units` along the text; a
+// glyph given an advance other than its own stands in the middle of it.
 // Points that round to the pixel before them add nothing to a stroke and are
 // passed over; a stroke that stays on one pixel is a dot.
-void stroke_glyph(Placer& p, const Style& st, const fonts::StrokeGlyph& g, i64 pen_units) {
+void stroke_glyph(Placer& p, const Style& st, const fonts::StrokeGlyph& g, i64 pen_units, int advance) {
     const std::int8_t* pts = st.face->points + 2 * static_cast<std::size_t>(g.first);
     bool down = false, drawn = false;
     i64 pu = 0, pv = 0;
-    const double base_u = static_cast<double>(pen_units - g.left);
+    const double base_u =
+        static_cast<double>(pen_units - g.left) + (advance - (g.right - g.left)) / 2.0;
     for (std::size_t i = 0; i < g.count; ++i) {
         const int hx = pts[2 * i], hy = pts[2 * i + 1];
         if (hx == fonts::kPenUp) {
@@ -435,8 +453,9 @@ void draw_text(Placer& p, const Style& st, std::string_view text) {
     }
     i64 pen = 0;
     for (unsigned char c : text) {
-        if (drawable(c)) stroke_glyph(p, st, st.face->glyphs[table_code(c) - fonts::kFirstCode], pen);
-        pen += glyph_advance(st, c);
+        const int advance = glyph_advance(st, c);
+        if (drawable(c)) stroke_glyph(p, st, st.face->glyphs[table_code(c) - fonts::kFirstCode], pen, advance);
+        pen += advance;
     }
 }
 
