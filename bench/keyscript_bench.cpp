@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "run.h"
+#include "run/options.h"
 
 namespace platform = nebulark::platform;
 namespace fs = std::filesystem;

@@ -7,9 +7,9 @@
 #include <string>
 #include <iterator>
 
-#include "internal.h"
+#include "draw/state.h"
 #include "platform.h"
-#include "run.h"
+#include "run/options.h"
 #include "screens.h"
 
 namespace nk = nebulark;

@@ -19,12 +19,12 @@
 #include <thread>
 #include <vector>
 
-#include "internal.h"
+#include "draw/state.h"
 #include "platform.h"
-#include "present.h"
-#include "run.h"
+#include "backends/sdl/present.h"
+#include "run/options.h"
 #include "screens.h"
-#include "sdl_surface.h"
+#include "backends/sdl/surface.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform.h"
-#include "run.h"
+#include "run/options.h"
 
 using namespace nebulark::platform;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform.h"
-#include "run.h"
+#include "run/options.h"
 
 using namespace nebulark::platform;
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "internal.h"
-#include "run.h"
+#include "draw/state.h"
+#include "run/options.h"
 #include "screens.h"
 
 namespace test {

@@ -1,0 +1,996 @@
+// raster.cpp - pixels, lines, rectangles, polygons, conics and the flood fill.
+//
+// Every operation works in screen coordinates held in 64 bits (viewport origin
+// added), so no argument, however far off the screen, can overflow. All writes
+// go through one Painter, which cuts at the clip rectangle and counts the
+// pixels it wrote; the count is charged to the clock once per operation.
+#include "draw/state.h"
+#include "platform.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+namespace nebulark {
+
+namespace {
+
+using detail::H;
+using detail::W;
+using i64 = std::int64_t;
+__extension__ using i128 = __int128;
+
+int colour_number(int c) { return ((c % 16) + 16) % 16; }
+
+// The 12 fill patterns, 8 rows of 8 pixels each, most significant bit at the
+// left. They are aligned to the screen: pixel (x, y) takes bit x % 8 of row y % 8.
+constexpr std::uint8_t kFillPatterns[12][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // empty
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // solid
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // lines
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // light slashes
+    {0x07, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC1, 0x83},  // slashes
+    {0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x07, 0x83, 0xC1},  // backslashes
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // light backslashes
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // hatch
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // cross-hatch
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // interleave
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // wide dots
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // close dots
+};
+
+// The rectangle drawing may touch, in screen coordinates, and the viewport origin.
+struct Clip {
+    i64 x0, y0, x1, y1;
+    i64 ox, oy;
+    bool empty() const { return x0 > x1 || y0 > y1; }
+};
+
+// The viewport cut to the screen; with clipping off, the whole screen.
+Clip viewport_rect() {
+    const auto& v = detail::gs().view;
+    return Clip{std::max<i64>(v.left, 0), std::max<i64>(v.top, 0), std::min<i64>(v.right, W - 1),
+                std::min<i64>(v.bottom, H - 1), v.left, v.top};
+}
+
+Clip current_clip() {
+    const auto& v = detail::gs().view;
+    if (v.clip) return viewport_rect();
+    return Clip{0, 0, W - 1, H - 1, v.left, v.top};
+}
+
+// The one place that writes pixels for the drawing operations. The pixels it
+// wrote are charged to the clock when it goes out of scope.
+class Painter {
+public:
+    explicit Painter(int colour)
+        : clip_(current_clip()), colour_(static_cast<std::uint8_t>(colour)), px_(detail::fb().px.data()) {}
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+    ~Painter() { detail::charge_pixels(written_); }
+
+    const Clip& clip() const { return clip_; }
+    std::uint8_t colour() const { return colour_; }
+    // Every pixel written so far, this painter's own not yet charged included.
+    std::uint64_t writes() const { return detail::fb().writes + written_; }
+    // Charges pixels that need no writing: they already hold what would go there.
+    void count_unwritten(std::uint64_t n) { written_ += n; }
+    i64 sx(i64 x) const { return clip_.ox + x; }  // viewport x to screen x
+    i64 sy(i64 y) const { return clip_.oy + y; }
+    void set_colour(int c) { colour_ = static_cast<std::uint8_t>(c); }
+
+    // A pixel by its offset in the framebuffer, already known to be inside the clip.
+    void dot(i64 at) {
+        px_[at] = colour_;
+        ++written_;
+    }
+
+    void pixel(i64 x, i64 y) {
+        if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
+        px_[y * W + x] = colour_;
+        ++written_;
+    }
+
+    void span(i64 x0, i64 x1, i64 y) {
+        if (y < clip_.y0 || y > clip_.y1) return;
+        x0 = std::max(x0, clip_.x0);
+        x1 = std::min(x1, clip_.x1);
+        if (x0 > x1) return;
+        std::memset(px_ + (y * W + x0), colour_,
+                    static_cast<std::size_t>(x1 - x0 + 1));
+        written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
+    }
+
+    // A few pixels of one row already cut to the clip rectangle's columns: the
+    // width of a line, too short to be worth a memset call.
+    void short_span(i64 x0, i64 x1, i64 y) {
+        if (y < clip_.y0 || y > clip_.y1 || x0 > x1) return;
+        std::uint8_t* row = px_ + y * W;
+        for (i64 x = x0; x <= x1; ++x) row[x] = colour_;
+        written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
+    }
+
+    // Columns x0..x1 (a line's width, already cut to the clip rectangle) of
+    // rows y0..y1: a vertical stroke written a row at a time.
+    void column(i64 x0, i64 x1, i64 y0, i64 y1) {
+        y0 = std::max(y0, clip_.y0);
+        y1 = std::min(y1, clip_.y1);
+        if (x0 > x1 || y0 > y1) return;
+        const auto n = static_cast<std::size_t>(x1 - x0 + 1);
+        std::uint8_t* at = px_ + (y0 * W + x0);
+        const std::uint8_t c = colour_;
+        for (i64 y = y0; y <= y1; ++y, at += W) {
+            switch (n) {
+                case 3: at[2] = c; [[fallthrough]];
+                case 2: at[1] = c; [[fallthrough]];
+                case 1: at[0] = c; break;
+                default: std::memset(at, c, n);
+            }
+        }
+        written_ += n * static_cast<std::uint64_t>(y1 - y0 + 1);
+    }
+
+    // The same one or two runs, [l0, l1] and [r0, r1] (an empty second run
+    // when r0 > r1), in rows ya and yb, each inside the clip rectangle or -1
+    // for none: cut to the clip's columns once for both rows.
+    [[gnu::always_inline]] void row_pair(i64 l0, i64 l1, i64 r0, i64 r1, i64 ya, i64 yb) {
+        std::uint8_t* const a = ya >= 0 ? px_ + ya * W : nullptr;
+        std::uint8_t* const b = yb >= 0 ? px_ + yb * W : nullptr;
+        const std::uint64_t rows = (a ? 1u : 0u) + (b ? 1u : 0u);
+        l0 = std::max(l0, clip_.x0);
+        l1 = std::min(l1, clip_.x1);
+        if (l0 <= l1) run_in_rows(a, b, l0, l1 - l0 + 1, rows);
+        r0 = std::max(r0, clip_.x0);
+        r1 = std::min(r1, clip_.x1);
+        if (r0 <= r1) run_in_rows(a, b, r0, r1 - r0 + 1, rows);
+    }
+
+    // n pixels from column x in one or both of two rows (nullptr: not that one).
+    [[gnu::always_inline]] void run_in_rows(std::uint8_t* a, std::uint8_t* b, i64 x, i64 n, std::uint64_t rows) {
+        written_ += static_cast<std::uint64_t>(n) * rows;
+        if (a) put_run(a + x, n);
+        if (b) put_run(b + x, n);
+    }
+
+    // A run of row y already cut to the clip rectangle's columns.
+    void clipped_run(i64 x0, i64 x1, i64 y) {
+        if (y < clip_.y0 || y > clip_.y1) return;
+        put_run(px_ + (y * W + x0), x1 - x0 + 1);
+        written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
+    }
+
+    // n pixels from `at`. Up to eight are one or two stores that may overlap:
+    // no loop and no memset call, whose cost would outweigh the few pixels of
+    // most rows of an outline.
+    [[gnu::always_inline]] void put_run(std::uint8_t* at, i64 n) const {
+        const std::uint64_t c8 = std::uint64_t{0x0101010101010101} * colour_;
+        if (n >= 8) {
+            std::memset(at, colour_, static_cast<std::size_t>(n));
+        } else if (n >= 4) {
+            const auto c4 = static_cast<std::uint32_t>(c8);
+            std::memcpy(at, &c4, 4);
+            std::memcpy(at + n - 4, &c4, 4);
+        } else if (n >= 2) {
+            const auto c2 = static_cast<std::uint16_t>(c8);
+            std::memcpy(at, &c2, 2);
+            std::memcpy(at + n - 2, &c2, 2);
+        } else {
+            at[0] = colour_;
+        }
+    }
+
+    // A span in the fill pattern: 1-bits in `colour`, 0-bits in colour 0.
+    void pattern_span(i64 x0, i64 x1, i64 y, const std::uint8_t* pattern, std::uint8_t colour) {
+        if (y < clip_.y0 || y > clip_.y1) return;
+        x0 = std::max(x0, clip_.x0);
+        x1 = std::min(x1, clip_.x1);
+        if (x0 > x1) return;
+        fill_row(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), pattern, colour);
+        written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
+    }
+
+    // Pattern pixel without span: for the pixel-by-pixel paths (partial slices).
+    void pattern_pixel(i64 x, i64 y, const std::uint8_t* pattern, std::uint8_t colour) {
+        if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
+        const bool on = (pattern[y & 7] >> (7 - (x & 7))) & 1;
+        px_[y * W + x] = on ? colour : 0;
+        ++written_;
+    }
+
+    // One pixel a step along a solid line of width 1: `at` is the first
+    // pixel's offset, `main` and `across` the offsets of a step along the line
+    // and of a step across it, and the cross coordinate (which the clip
+    // rectangle bounds to clo..chi) moves by `dir` at each step that `moves`.
+    template <typename Moves>
+    void trail(i64 steps, i64 at, i64 main, i64 across, i64 cross, i64 dir, i64 clo, i64 chi, Moves moves) {
+        std::uint64_t n = 0;
+        for (i64 i = 0; i < steps; ++i, at += main) {
+            if (moves()) {
+                at += across;
+                cross += dir;
+            }
+            if (cross < clo || cross > chi) continue;
+            px_[at] = colour_;
+            ++n;
+        }
+        written_ += n;
+    }
+
+    static void fill_row(int y, int x0, int x1, const std::uint8_t* pattern, std::uint8_t colour) {
+        std::uint8_t* row = &detail::fb().px[static_cast<std::size_t>(y * W)];
+        const std::uint8_t bits = pattern[y & 7];
+        if (bits == 0xFF || bits == 0x00) {
+            std::memset(row + x0, bits ? colour : 0, static_cast<std::size_t>(x1 - x0 + 1));
+            return;
+        }
+        std::uint8_t cells[8];
+        for (int i = 0; i < 8; ++i) cells[i] = ((bits >> (7 - i)) & 1) ? colour : 0;
+        int x = x0;
+        for (; x <= x1 && (x & 7); ++x) row[x] = cells[x & 7];
+        for (; x + 7 <= x1; x += 8) std::memcpy(row + x, cells, 8);  // whole tiles
+        for (; x <= x1; ++x) row[x] = cells[x & 7];
+    }
+
+private:
+    Clip clip_;
+    std::uint8_t colour_;
+    std::uint8_t* px_;
+    std::uint64_t written_ = 0;
+};
+
+// ---- Lines ------------------------------------------------------------------------
+// Steps along the main direction one pixel at a time; the cross coordinate of
+// step i is the line's exact value rounded half up (the result Bresenham's
+// algorithm gives, computed directly so a clipped line starts mid-way at no
+// cost). Bit 15 - i % 16 of `pattern` decides whether step i is drawn; each
+// drawn step writes `count` pixels across the main direction, from `first`
+// pixels off the line: -1 and 3 for a centred thick line, 0 and 1 for a thin one.
+void stroke(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, int first, int count) {
+    const i64 dx = x2 - x1, dy = y2 - y1;
+    const bool xmajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    const i64 m1 = xmajor ? x1 : y1, c1 = xmajor ? y1 : x1;
+    const i64 dm = xmajor ? dx : dy, dc = xmajor ? dy : dx;
+    const i64 n = dm < 0 ? -dm : dm;
+    const i64 sm = dm < 0 ? -1 : 1, sc = dc < 0 ? -1 : 1;
+    const i64 adc = dc < 0 ? -dc : dc;
+    const Clip& c = p.clip();
+    const i64 lo = xmajor ? c.x0 : c.y0, hi = xmajor ? c.x1 : c.y1;
+    const i64 clo = xmajor ? c.y0 : c.x0, chi = xmajor ? c.y1 : c.x1;
+    if (c.empty()) return;
+
+    // The steps whose main coordinate lies inside the clip rectangle.
+    i64 ilo, ihi;
+    if (sm > 0) {
+        ilo = std::max<i64>(0, lo - m1);
+        ihi = std::min<i64>(n, hi - m1);
+    } else {
+        ilo = std::max<i64>(0, m1 - hi);
+        ihi = std::min<i64>(n, m1 - lo);
+    }
+    if (ilo > ihi) return;
+    if (adc == 0 && pattern == 0xFFFF) {
+        // A solid axis-parallel line, such as the line sweep's columns: whole
+        // rows (or columns) of the stroke at once.
+        const i64 m_lo = std::min(m1 + sm * ilo, m1 + sm * ihi);
+        const i64 m_hi = std::max(m1 + sm * ilo, m1 + sm * ihi);
+        const i64 a = std::max(c1 + first, clo), b = std::min(c1 + first + count - 1, chi);
+        if (a > b) return;
+        if (xmajor) {
+            for (i64 y = a; y <= b; ++y) p.span(m_lo, m_hi, y);
+        } else {
+            p.column(a, b, m_lo, m_hi);
+        }
+        return;
+    }
+    // cross(i) = c1 + sc * floor((2 i adc + n) / 2n), carried from step to step
+    // as a quotient and remainder; only the first step needs the wide division.
+    const i64 den = 2 * std::max<i64>(n, 1);
+    const i128 num0 = i128{2} * ilo * adc + n;
+    i64 q = static_cast<i64>(num0 / den), rem = static_cast<i64>(num0 % den);
+    if (pattern == 0xFFFF && first == 0 && count == 1) {
+        // The common solid hairline (text strokes among them): offsets carried
+        // from step to step. The first step's carry is taken before the loop,
+        // so the loop's moves match those of the general loop below.
+        if (rem >= den) {
+            rem -= den;
+            ++q;
+        }
+        const i64 m = m1 + sm * ilo, cross = c1 + sc * q;
+        const i64 at = xmajor ? cross * W + m : m * W + cross;
+        const i64 main = xmajor ? sm : sm * W, across = xmajor ? sc * W : sc;
+        i64 r = rem;
+        const i64 step = 2 * adc;
+        // Pixel ilo first, then the rest with their carries.
+        if (cross >= clo && cross <= chi) p.dot(at);
+        p.trail(ihi - ilo, at + main, main, across, cross, sc, clo, chi, [&] {
+            r += step;
+            if (r < den) return false;
+            r -= den;
+            return true;
+        });
+        return;
+    }
+    for (i64 i = ilo; i <= ihi; ++i, rem += 2 * adc) {
+        if (rem >= den) {
+            rem -= den;
+            ++q;
+        }
+        if (pattern != 0xFFFF && !((pattern >> (15 - (i & 15))) & 1)) continue;
+        const i64 m = m1 + sm * i;
+        const i64 cross = c1 + sc * q;
+        if (!xmajor) {
+            // Across a steep line the pixels of one step lie side by side in a row.
+            p.short_span(std::max(cross + first, clo), std::min(cross + first + count - 1, chi), m);
+            continue;
+        }
+        for (int k = first; k < first + count; ++k) {
+            const i64 cc = cross + k;
+            if (cc < clo || cc > chi) continue;
+            p.pixel(m, cc);
+        }
+    }
+}
+
+// A line in the current style and thickness, viewport coordinates.
+void styled_line(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2) {
+    const auto& s = detail::gs();
+    const bool thick = s.thickness == 3;
+    stroke(p, p.sx(x1), p.sy(y1), p.sx(x2), p.sy(y2), s.line_pattern, thick ? -1 : 0, thick ? 3 : 1);
+}
+
+// ---- Conics -----------------------------------------------------------------------
+// Circles, arcs, ellipses and slices all come from one scanline conic. The
+// filled ellipse with semi-axes a, b holds, in row dy, the pixels |dx| <= W(dy),
+// W being the half-width of the ellipse with semi-axes a + 1/2, b + 1/2 (the
+// pixel-centre test of the midpoint ellipse algorithm, taken row by row). Its
+// outline is every pixel of it with a 4-neighbour outside it: an 8-connected
+// ring that no 4-connected fill can cross. A thick outline is the solid band
+// from the outline of the ellipse one pixel smaller to the one a pixel larger,
+// three pixels wide and without holes.
+// The half-widths of one ellipse in rows dy - 1, dy and dy + 1 (-1 where the
+// row misses it), moved down a row at a time, so each row is worked out once.
+class RowWidths {
+public:
+    RowWidths(i64 a, i64 b, i64 dy)
+        : a_(a), b_(b), ka_(static_cast<double>(a) + 0.5),
+          kb_(1.0 / ((static_cast<double>(b) + 0.5) * (static_cast<double>(b) + 0.5))),
+          table_(a == b ? circle_widths() : ellipse_widths()), dy_(dy), above(width(dy - 1)), here(width(dy)), below(width(dy + 1)) {}
+
+    void next() {
+        ++dy_;
+        above = here;
+        here = below;
+        below = width(dy_ + 1);
+    }
+
+    // Where the outline starts in this row, counted out from the centre; it
+    // runs from there to `here`.
+    i64 outline_start() const { return std::min(here, std::min(above, below) + 1); }
+
+private:
+    i64 width(i64 dy) const {
+        if (a_ < 0 || b_ < 0 || dy < -b_ || dy > b_) return -1;
+        if (table_) return (*table_)[static_cast<std::size_t>(dy < 0 ? -dy : dy)];
+        return exact_width(dy);
+    }
+
+    i64 exact_width(i64 dy) const {
+        const double t = static_cast<double>(dy);
+        return static_cast<i64>(ka_ * std::sqrt(std::max(0.0, 1.0 - t * t * kb_)));
+    }
+
+    // The half-widths of rows 0 to b.
+    void fill(std::vector<std::int32_t>& widths) const {
+        widths.resize(static_cast<std::size_t>(b_) + 1);
+        for (i64 dy = 0; dy <= b_; ++dy) widths[static_cast<std::size_t>(dy)] = static_cast<std::int32_t>(exact_width(dy));
+    }
+
+    // The half-widths of a circle of radius r, rows 0 to r, worked out the
+    // first time that radius is drawn: animations draw the same few hundred
+    // radii thousands of times, and the square root is most of a circle's cost.
+    const std::vector<std::int32_t>* circle_widths() const {
+        constexpr i64 kMaxCached = 2048;
+        if (a_ != b_ || a_ < 0 || a_ > kMaxCached) return nullptr;
+        static std::vector<std::vector<std::int32_t>> cache(kMaxCached + 1);
+        auto& widths = cache[static_cast<std::size_t>(a_)];
+        if (widths.empty()) fill(widths);
+        return &widths;
+    }
+
+    // The half-widths of the last few ellipses drawn more than once (the quiz
+    // sweeps the same two ellipses 181 times a question), rows 0 to b.
+    const std::vector<std::int32_t>* ellipse_widths() const {
+        constexpr i64 kMaxRows = 2048;
+        if (a_ < 0 || b_ < 0 || b_ > kMaxRows || a_ > INT32_MAX / 2) return nullptr;
+        struct Shape {
+            i64 a = -1, b = -1;
+            std::vector<std::int32_t> widths;  // empty until the shape comes again
+        };
+        static std::array<Shape, 16> recent;
+        static std::size_t oldest = 0;
+        // A thick outline holds two tables at once: the slot replaced next is
+        // never the one just found or filled.
+        for (std::size_t i = 0; i < recent.size(); ++i) {
+            Shape& shape = recent[i];
+            if (shape.a != a_ || shape.b != b_) continue;
+            if (i == oldest) oldest = (oldest + 1) % recent.size();
+            if (shape.widths.empty()) fill(shape.widths);
+            return &shape.widths;
+        }
+        Shape& shape = recent[oldest];
+        oldest = (oldest + 1) % recent.size();
+        shape.a = a_;
+        shape.b = b_;
+        shape.widths.clear();
+        return nullptr;
+    }
+
+    i64 a_, b_;
+    double ka_, kb_;
+    const std::vector<std::int32_t>* table_;  // nullptr: work each row out
+    i64 dy_;
+
+public:
+    i64 above, here, below;
+};
+
+// Which parametric angles a curve covers: the point at angle t of the ellipse
+// is (a cos t, -b sin t) from its centre. An end below the start runs on
+// through 0 degrees; a sweep of 360 degrees or more is the whole ellipse.
+//
+// A pixel's angle is that of (dx / a, -dy / b). `holds` measures it with atan2
+// and allows the ends a billionth of a degree; it decides. `side` answers the
+// same question without a transcendental call, from the signs of the cross
+// products of the pixel with the two end rays, and leaves undecided the few
+// pixels whose angle lies within a millionth of a radian of either end, far
+// wider than the tolerance of `holds` and the rounding of either test. So a
+// curve asks `holds` only about its ends and draws exactly the pixels it would
+// draw asking `holds` everywhere.
+struct Sweep {
+    bool full = true;
+    double start = 0;  // degrees, 0..360
+    double extent = 360;
+    // Whether the sweep is more than a half turn, and the convex wedge in the
+    // (dx / a, -dy / b) plane, from ray A anticlockwise to ray B, as unit
+    // vectors: the sweep itself, or for a sweep over a half turn the part of
+    // the turn it leaves out.
+    bool reflex = false;
+    double ax = 1, ay = 0, bx = 1, by = 0;
+
+    static Sweep of(int start, int end) {
+        Sweep s;
+        i64 extent = i64{end} - start;
+        if (extent < 0) extent += 360 * ((-extent + 359) / 360);
+        if (extent >= 360) return s;
+        s.full = false;
+        s.start = static_cast<double>(((i64{start} % 360) + 360) % 360);
+        s.extent = static_cast<double>(extent);
+        const double to_rad = std::numbers::pi / 180.0;
+        const double from = s.start * to_rad, to = (s.start + s.extent) * to_rad;
+        s.reflex = s.extent > 180;
+        const double a = s.reflex ? to : from, b = s.reflex ? from : to;
+        s.ax = std::cos(a);
+        s.ay = std::sin(a);
+        s.bx = std::cos(b);
+        s.by = std::sin(b);
+        return s;
+    }
+
+    bool holds(i64 dx, i64 dy, i64 a, i64 b) const {
+        if (full) return true;
+        const double ea = static_cast<double>(std::max<i64>(a, 1));
+        const double eb = static_cast<double>(std::max<i64>(b, 1));
+        double t = std::atan2(-static_cast<double>(dy) / eb, static_cast<double>(dx) / ea) * (180.0 / std::numbers::pi);
+        double d = t - start;
+        while (d < 0) d += 360;
+        while (d >= 360) d -= 360;
+        constexpr double eps = 1e-9;
+        return d <= extent + eps || d >= 360 - eps;
+    }
+
+    // 1 inside, 0 outside, -1 too close to an end ray to tell this way. (u, v)
+    // is the pixel in the plane of the end rays, not at the centre.
+    int side(double u, double v) const {
+        const double margin = (std::abs(u) + std::abs(v)) * 1e-6;
+        // The convex wedge from ray A anticlockwise to ray B holds P when P is
+        // anticlockwise of A and clockwise of B.
+        const double after_a = ax * v - ay * u;
+        const double before_b = u * by - v * bx;
+        int in_wedge;
+        if (after_a > margin && before_b > margin) {
+            in_wedge = 1;
+        } else if (after_a < -margin || before_b < -margin) {
+            in_wedge = 0;
+        } else {
+            return -1;
+        }
+        return reflex ? 1 - in_wedge : in_wedge;
+    }
+
+    // The same answer for a whole run of a row at once, from its two ends
+    // (u0 < u1, neither at the centre): 1 or 0 when `side` gives that answer at
+    // every pixel between them, -1 when the run must be looked at pixel by
+    // pixel. Along a row each cross product is linear and the margin convex, so
+    // an end test with twice the margin holds for everything in between.
+    int run_side(double u0, double u1, double v) const {
+        const double m0 = (std::abs(u0) + std::abs(v)) * 2e-6, m1 = (std::abs(u1) + std::abs(v)) * 2e-6;
+        const double a0 = ax * v - ay * u0, a1 = ax * v - ay * u1;
+        const double b0 = u0 * by - v * bx, b1 = u1 * by - v * bx;
+        int in_wedge;
+        if (a0 > m0 && a1 > m1 && b0 > m0 && b1 > m1) {
+            in_wedge = 1;
+        } else if ((a0 < -m0 && a1 < -m1) || (b0 < -m0 && b1 < -m1)) {
+            in_wedge = 0;
+        } else {
+            return -1;
+        }
+        return reflex ? 1 - in_wedge : in_wedge;
+    }
+
+    // The columns and rows, counted from the centre, that can hold a pixel of
+    // a sweep of at most a half turn drawn within `reach` semi-axes of the
+    // centre (a larger sweep can reach them all).
+    void box(double reach, double ea, double eb, i64& dx_lo, i64& dx_hi, i64& dy_lo, i64& dy_hi) const {
+        if (full || reflex) return;
+        // The wedge widened a little past both ends, beyond any pixel the end
+        // tests could take in; the centre is always in it.
+        const double lo = start - 1e-3, hi = start + extent + 1e-3;
+        double umin = 0, umax = 0, vmin = 0, vmax = 0;
+        for (double t : {lo, hi}) {
+            const double u = std::cos(t * (std::numbers::pi / 180.0));
+            const double v = std::sin(t * (std::numbers::pi / 180.0));
+            umin = std::min(umin, u);
+            umax = std::max(umax, u);
+            vmin = std::min(vmin, v);
+            vmax = std::max(vmax, v);
+        }
+        // The ends of the axes within the wedge, once round and twice.
+        auto within = [&](double t) { return (lo <= t && t <= hi) || (lo <= t + 360 && t + 360 <= hi); };
+        if (within(0) || within(360)) umax = 1;
+        if (within(90)) vmax = 1;
+        if (within(180)) umin = -1;
+        if (within(270)) vmin = -1;
+        dx_lo = std::max(dx_lo, static_cast<i64>(std::floor(umin * reach * ea)) - 1);
+        dx_hi = std::min(dx_hi, static_cast<i64>(std::ceil(umax * reach * ea)) + 1);
+        // v runs upwards, dy downwards.
+        dy_lo = std::max(dy_lo, static_cast<i64>(std::floor(-vmax * reach * eb)) - 1);
+        dy_hi = std::min(dy_hi, static_cast<i64>(std::ceil(-vmin * reach * eb)) + 1);
+    }
+};
+
+// Writes the pixels |dx| in [from, to] of row dy, both sides of the centre,
+// that lie in the sweep; `fill` paints them in the fill pattern instead of the
+// painter's colour.
+struct RowWriter {
+    Painter& p;
+    i64 cx, cy, a, b;
+    const Sweep& sweep;
+    const std::uint8_t* pattern;  // nullptr: the painter's colour
+    std::uint8_t fill_colour;
+    i64 x_lo, x_hi;  // the columns the sweep can reach
+
+    void put(i64 x, i64 y) {
+        if (pattern) p.pattern_pixel(x, y, pattern, fill_colour); else p.pixel(x, y);
+    }
+
+    void run(i64 x0, i64 x1, i64 y, i64 dy) {
+        const Clip& c = p.clip();
+        x0 = std::max(x0, c.x0);
+        x1 = std::min(x1, c.x1);
+        if (x0 > x1) return;
+        if (sweep.full) {
+            if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.clipped_run(x0, x1, y);
+            return;
+        }
+        x0 = std::max(x0, x_lo);
+        x1 = std::min(x1, x_hi);
+        if (x0 > x1) return;
+        const double inv_a = 1.0 / static_cast<double>(std::max<i64>(a, 1));
+        const double v = -static_cast<double>(dy) / static_cast<double>(std::max<i64>(b, 1));
+        const bool at_centre = dy == 0 && (x0 == cx || x1 == cx);
+        if (!at_centre) {
+            const int all = sweep.run_side(static_cast<double>(x0 - cx) * inv_a, static_cast<double>(x1 - cx) * inv_a, v);
+            if (all == 1) {
+                if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.clipped_run(x0, x1, y);
+                return;
+            }
+            if (all == 0) {
+                if (dy == 0 && x0 < cx && cx < x1) put(cx, y);
+                return;
+            }
+        }
+        for (i64 x = x0; x <= x1; ++x) {
+            const i64 dx = x - cx;
+            if (dx == 0 && dy == 0) {
+                put(x, y);
+                continue;
+            }
+            int in = sweep.side(static_cast<double>(dx) * inv_a, v);
+            if (in < 0) in = sweep.holds(dx, dy, a, b);
+            if (in) put(x, y);
+        }
+    }
+
+    void row(i64 dy, i64 from, i64 to) {
+        if (to < 0) return;
+        from = std::max<i64>(from, 0);
+        const i64 y = cy + dy;
+        // Runs wholly outside the columns the sweep can reach are passed over here.
+        auto reaches = [&](i64 x0, i64 x1) { return x1 >= x_lo && x0 <= x_hi; };
+        if (from == 0) {
+            if (reaches(cx - to, cx + to)) run(cx - to, cx + to, y, dy);
+        } else {
+            if (reaches(cx - to, cx - from)) run(cx - to, cx - from, y, dy);
+            if (reaches(cx + from, cx + to)) run(cx + from, cx + to, y, dy);
+        }
+    }
+};
+
+// The one conic routine. Screen-coordinate centre. With `pattern` set it fills
+// the slice in the fill pattern; otherwise it draws the outline of the sweep
+// in the painter's colour, three pixels wide when `thick`.
+// Everything that decides which pixels a conic writes and with what.
+struct ConicCall {
+    i64 cx, cy, a, b;
+    bool full;
+    double start, extent;
+    bool thick, patterned;
+    std::uint8_t pattern[8];
+    std::uint8_t fill_colour, colour;
+    i64 x0, y0, x1, y1;  // the clip rectangle
+    bool operator==(const ConicCall&) const = default;
+};
+
+// The last conic drawn, and the count of pixels written up to its end. The
+// same call again with no pixel written in between writes only what is
+// already there: animations hold a picture by drawing one circle over and
+// over, so such a call only charges its pixels.
+struct LastConic {
+    ConicCall call{};
+    std::uint64_t writes_after = 0;
+    std::uint64_t pixels = 0;
+    bool valid = false;
+};
+LastConic g_last_conic;
+
+void draw_conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool thick,
+                const std::uint8_t* pattern, std::uint8_t fill_colour);
+
+void conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool thick,
+           const std::uint8_t* pattern, std::uint8_t fill_colour) {
+    if (a < 0 || b < 0 || p.clip().empty()) return;
+    const Clip& c = p.clip();
+    ConicCall call{cx,    cy,      a, b, sweep.full, sweep.start, sweep.extent, thick, pattern != nullptr, {},
+                   fill_colour, p.colour(), c.x0, c.y0, c.x1, c.y1};
+    if (pattern) std::memcpy(call.pattern, pattern, sizeof call.pattern);
+    LastConic& last = g_last_conic;
+    if (last.valid && last.call == call && last.writes_after == p.writes()) {
+        p.count_unwritten(last.pixels);
+        last.writes_after = p.writes();
+        return;
+    }
+    const std::uint64_t before = p.writes();
+    draw_conic(p, cx, cy, a, b, sweep, thick, pattern, fill_colour);
+    last = LastConic{call, p.writes(), p.writes() - before, true};
+}
+
+// A whole outline, thin or thick (the band from the outline of the ellipse a
+// pixel smaller to that of the (oa, ob) one), in rows dy0..dy1 of the centre,
+// drawn a pair of rows at a time: rows d and -d hold the same runs, so each
+// pair is measured and cut to the clip's columns once.
+template <bool Thick>
+void whole_outline(Painter& p, i64 cx, i64 cy, i64 a, i64 b, i64 oa, i64 ob, i64 dy0, i64 dy1) {
+    const i64 d_lo = dy0 <= 0 && dy1 >= 0 ? 0 : std::min(std::abs(dy0), std::abs(dy1));
+    const i64 d_hi = std::max(std::abs(dy0), std::abs(dy1));
+    RowWidths out(oa, ob, d_lo);
+    RowWidths in(Thick ? a - 1 : -1, Thick ? b - 1 : -1, d_lo);
+    for (i64 d = d_lo; d <= d_hi; ++d) {
+        const i64 to = out.here;
+        i64 from;
+        if constexpr (Thick) {
+            from = in.here >= 0 ? std::max<i64>(in.outline_start(), 0) : 0;
+            in.next();
+        } else {
+            from = std::max<i64>(out.outline_start(), 0);
+        }
+        out.next();
+        if (to < 0) continue;
+        // Row cy - d lies in the range when -d does, row cy + d when d does.
+        const i64 up = -d >= dy0 && -d <= dy1 ? cy - d : -1;
+        const i64 down = d != 0 && d >= dy0 && d <= dy1 ? cy + d : -1;
+        if (from == 0) {
+            p.row_pair(cx - to, cx + to, 1, 0, up, down);
+        } else {
+            p.row_pair(cx - to, cx - from, cx + from, cx + to, up, down);
+        }
+    }
+}
+
+void draw_conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool thick,
+                const std::uint8_t* pattern, std::uint8_t fill_colour) {
+    const Clip& c = p.clip();
+    const i64 oa = pattern || !thick ? a : a + 1;
+    const i64 ob = pattern || !thick ? b : b + 1;
+    i64 dy0 = std::max(-ob, c.y0 - cy), dy1 = std::min(ob, c.y1 - cy);
+    const double ea = static_cast<double>(std::max<i64>(a, 1)), eb = static_cast<double>(std::max<i64>(b, 1));
+    // Far enough that nothing can overflow when the centre is added.
+    i64 dx0 = -(i64{1} << 40), dx1 = i64{1} << 40;
+    sweep.box(std::max((static_cast<double>(oa) + 2) / ea, (static_cast<double>(ob) + 2) / eb), ea, eb, dx0, dx1, dy0,
+              dy1);
+    if (dy0 > dy1 || dx0 > dx1) return;
+    RowWidths outer(oa, ob, dy0);
+    if (sweep.full && !pattern) {
+        if (thick) whole_outline<true>(p, cx, cy, a, b, oa, ob, dy0, dy1);
+        else whole_outline<false>(p, cx, cy, a, b, oa, ob, dy0, dy1);
+        return;
+    }
+    RowWriter w{p, cx, cy, a, b, sweep, pattern, fill_colour, cx + dx0, cx + dx1};
+    if (pattern || !thick) {
+        for (i64 dy = dy0; dy <= dy1; ++dy, outer.next()) {
+            w.row(dy, pattern ? 0 : outer.outline_start(), outer.here);
+        }
+        return;
+    }
+    RowWidths inner(a - 1, b - 1, dy0);
+    for (i64 dy = dy0; dy <= dy1; ++dy, outer.next(), inner.next()) {
+        w.row(dy, inner.here >= 0 ? inner.outline_start() : 0, outer.here);
+    }
+}
+
+// The outline of an arc of the (xr, yr) ellipse in the current colour and thickness.
+void curve(int x, int y, int start, int end, int xr, int yr) {
+    Painter p(detail::gs().colour);
+    conic(p, p.sx(x), p.sy(y), xr, yr, Sweep::of(start, end), detail::gs().thickness == 3, nullptr, 0);
+}
+
+// ---- Flood fill ---------------------------------------------------------------------
+// Scanline fill after Heckbert's "A Seed Fill Algorithm" (Graphics Gems, 1990),
+// with the runs found in the next rows marked visited as they are pushed: each
+// pixel enters the stack at most once, and the stack holds at most one entry
+// per run of the screen, a bound fixed in advance. Visited pixels are kept in a
+// bitmap rather than judged by colour, so areas already in the fill colour are
+// filled like any other.
+constexpr int kWords = W / 64;
+static_assert(W % 64 == 0);
+
+struct FillRun {
+    std::int16_t y, left, right;
+};
+// Runs in a row are parted by at least one border pixel.
+constexpr std::size_t kMaxRuns = static_cast<std::size_t>((W + 1) / 2) * H;
+
+class Filler {
+public:
+    Filler(const Clip& region, std::uint8_t border) : r_(region), border_(border) {
+        for (i64 y = r_.y0; y <= r_.y1; ++y) std::memset(visited_[y], 0, sizeof visited_[y]);
+    }
+
+    // Marks and stacks the whole run of fillable pixels through (x, y) and
+    // returns its right end.
+    int push_run(int x, int y) {
+        const std::uint8_t* row = px(y);
+        int left = x;
+        while (left > r_.x0 && row[left - 1] != border_ && !is_visited(left - 1, y)) --left;
+        int right = x;
+        const int limit = std::min(static_cast<int>(r_.x1), next_visited(x, y) - 1);
+        if (const void* hit = std::memchr(row + x, border_, static_cast<std::size_t>(limit - x + 1))) {
+            right = static_cast<int>(static_cast<const std::uint8_t*>(hit) - row) - 1;
+        } else {
+            right = limit;
+        }
+        mark(left, right, y);
+        if (top_ < kMaxRuns) stack_[top_++] = FillRun{static_cast<std::int16_t>(y), static_cast<std::int16_t>(left),
+                                                      static_cast<std::int16_t>(right)};
+        return right;
+    }
+
+    // Fills from the seed; returns the pixels painted.
+    std::uint64_t run(int sx, int sy, const std::uint8_t* pattern, std::uint8_t colour) {
+        std::uint64_t painted = 0;
+        push_run(sx, sy);
+        while (top_ > 0) {
+            const FillRun f = stack_[--top_];
+            Painter::fill_row(f.y, f.left, f.right, pattern, colour);
+            painted += static_cast<std::uint64_t>(f.right - f.left + 1);
+            for (int ny : {f.y - 1, f.y + 1}) {
+                if (ny < r_.y0 || ny > r_.y1) continue;
+                int x = f.left;
+                while (x <= f.right) {
+                    x = next_unvisited(x, ny, f.right);
+                    if (x > f.right) break;
+                    if (px(ny)[x] == border_) {
+                        ++x;
+                        continue;
+                    }
+                    x = push_run(x, ny) + 1;
+                }
+            }
+        }
+        return painted;
+    }
+
+private:
+    static std::uint8_t* px(int y) { return &detail::fb().px[static_cast<std::size_t>(y * W)]; }
+    bool is_visited(int x, int y) const { return (visited_[y][x >> 6] >> (x & 63)) & 1; }
+
+    void mark(int left, int right, int y) {
+        for (int x = left; x <= right;) {
+            const int word = x >> 6, bit = x & 63;
+            const int n = std::min(64 - bit, right - x + 1);
+            const std::uint64_t bits = n == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << n) - 1) << bit;
+            visited_[y][word] |= bits;
+            x += n;
+        }
+    }
+
+    // The first visited pixel at or after x in row y, or W when there is none.
+    int next_visited(int x, int y) const {
+        int word = x >> 6;
+        std::uint64_t bits = visited_[y][word] & (~std::uint64_t{0} << (x & 63));
+        while (bits == 0) {
+            if (++word == kWords) return W;
+            bits = visited_[y][word];
+        }
+        return word * 64 + std::countr_zero(bits);
+    }
+
+    // The first pixel not yet visited in x..last of row y, or last + 1.
+    int next_unvisited(int x, int y, int last) const {
+        int word = x >> 6;
+        std::uint64_t bits = ~visited_[y][word] & (~std::uint64_t{0} << (x & 63));
+        while (bits == 0) {
+            if (++word == kWords) return last + 1;
+            bits = ~visited_[y][word];
+        }
+        return std::min(word * 64 + std::countr_zero(bits), last + 1);
+    }
+
+    Clip r_;
+    std::uint8_t border_;
+    std::size_t top_ = 0;
+    static inline std::uint64_t visited_[H][kWords];
+    static inline FillRun stack_[kMaxRuns];
+};
+
+}  // namespace
+
+// ---- Raw plotting for text and the console ----------------------------------------
+namespace detail {
+
+void raw_pixel(int x, int y, int colour) {
+    Painter p(colour_number(colour));
+    p.pixel(p.sx(x), p.sy(y));
+}
+
+void raw_line(int x1, int y1, int x2, int y2, int colour) {
+    Painter p(colour_number(colour));
+    stroke(p, p.sx(x1), p.sy(y1), p.sx(x2), p.sy(y2), 0xFFFF, 0, 1);
+}
+
+void raw_span(int x1, int x2, int y, int colour) {
+    Painter p(colour_number(colour));
+    if (x1 > x2) std::swap(x1, x2);
+    p.span(p.sx(x1), p.sx(x2), p.sy(y));
+}
+
+}  // namespace detail
+
+// ---- Drawing ------------------------------------------------------------------------
+void putpixel(int x, int y, int c) {
+    if (detail::tracing_draw()) detail::trace_draw("putpixel", {x, y, c});
+    Painter p(colour_number(c));
+    p.pixel(p.sx(x), p.sy(y));
+}
+
+int getpixel(int x, int y) {
+    const Clip c = current_clip();
+    const i64 sx = c.ox + x, sy = c.oy + y;
+    if (sx < c.x0 || sx > c.x1 || sy < c.y0 || sy > c.y1) return 0;
+    return detail::fb().px[static_cast<std::size_t>(sy * W + sx)];
+}
+
+void line(int x1, int y1, int x2, int y2) {
+    if (detail::tracing_draw()) detail::trace_draw("line", {x1, y1, x2, y2});
+    Painter p(detail::gs().colour);
+    styled_line(p, x1, y1, x2, y2);
+}
+
+// Four lines; a thick rectangle grows inwards from its corners, so that it
+// never reaches outside the rectangle it was asked for (a thick screen border
+// is three pixels wide on the screen).
+void rectangle(int left, int top, int right, int bottom) {
+    if (detail::tracing_draw()) detail::trace_draw("rectangle", {left, top, right, bottom});
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    const auto& s = detail::gs();
+    Painter p(s.colour);
+    const bool thick = s.thickness == 3;
+    const int n = thick ? 3 : 1;
+    const i64 l = p.sx(left), t = p.sy(top), r = p.sx(right), b = p.sy(bottom);
+    stroke(p, l, t, r, t, s.line_pattern, 0, n);
+    stroke(p, r, t, r, b, s.line_pattern, thick ? -2 : 0, n);
+    stroke(p, l, b, r, b, s.line_pattern, thick ? -2 : 0, n);
+    stroke(p, l, t, l, b, s.line_pattern, 0, n);
+}
+
+void drawpoly(int n, const int* points) {
+    if (n <= 0 || !points) {
+        if (detail::tracing_draw()) detail::trace_draw("drawpoly", {n});
+        return;
+    }
+    if (detail::tracing_draw()) {
+        std::vector<int> args{n};
+        args.insert(args.end(), points, points + 2 * static_cast<std::size_t>(n));
+        detail::TraceEvent("draw").str("op", "drawpoly").ints("args", args.data(), args.size()).emit();
+    }
+    Painter p(detail::gs().colour);
+    if (n == 1) {
+        styled_line(p, points[0], points[1], points[0], points[1]);
+        return;
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        styled_line(p, points[2 * i], points[2 * i + 1], points[2 * i + 2], points[2 * i + 3]);
+    }
+}
+
+void circle(int x, int y, int r) {
+    if (detail::tracing_draw()) detail::trace_draw("circle", {x, y, r});
+    curve(x, y, 0, 360, r, r);
+}
+
+void arc(int x, int y, int start, int end, int r) {
+    if (detail::tracing_draw()) detail::trace_draw("arc", {x, y, start, end, r});
+    curve(x, y, start, end, r, r);
+}
+
+void ellipse(int x, int y, int start, int end, int xr, int yr) {
+    if (detail::tracing_draw()) detail::trace_draw("ellipse", {x, y, start, end, xr, yr});
+    curve(x, y, start, end, xr, yr);
+}
+
+// The slice is scan-converted and painted in the fill pattern, then outlined:
+// the arc and, unless it is the whole ellipse, the two radii to its ends.
+// Nothing outside the slice is touched, whatever is on the screen around it.
+void sector(int x, int y, int start, int end, int xr, int yr) {
+    if (detail::tracing_draw()) detail::trace_draw("sector", {x, y, start, end, xr, yr});
+    if (xr < 0 || yr < 0) return;
+    const auto& s = detail::gs();
+    const Sweep sweep = Sweep::of(start, end);
+    Painter p(s.colour);
+    const i64 cx = p.sx(x), cy = p.sy(y);
+    conic(p, cx, cy, xr, yr, sweep, false, kFillPatterns[s.fill_pattern], static_cast<std::uint8_t>(s.fill_colour));
+    const bool thick = s.thickness == 3;
+    conic(p, cx, cy, xr, yr, sweep, thick, nullptr, 0);
+    if (!sweep.full) {
+        for (double deg : {sweep.start, sweep.start + sweep.extent}) {
+            const double t = deg * (std::numbers::pi / 180.0);
+            const i64 ex = cx + std::llround(static_cast<double>(xr) * std::cos(t));
+            const i64 ey = cy - std::llround(static_cast<double>(yr) * std::sin(t));
+            stroke(p, cx, cy, ex, ey, 0xFFFF, thick ? -1 : 0, thick ? 3 : 1);
+        }
+    }
+}
+
+// ---- Fills ----------------------------------------------------------------------------
+void floodfill(int x, int y, int border) {
+    if (detail::tracing_draw()) detail::trace_draw("floodfill", {x, y, border});
+    const Clip region = viewport_rect();
+    if (region.empty()) return;
+    const i64 sx = region.ox + x, sy = region.oy + y;
+    if (sx < region.x0 || sx > region.x1 || sy < region.y0 || sy > region.y1) return;
+    const auto b = static_cast<std::uint8_t>(colour_number(border));
+    if (detail::fb().px[static_cast<std::size_t>(sy * W + sx)] == b) return;
+    const auto& s = detail::gs();
+    Filler filler(region, b);
+    const std::uint64_t painted = filler.run(static_cast<int>(sx), static_cast<int>(sy),
+                                             kFillPatterns[s.fill_pattern],
+                                             static_cast<std::uint8_t>(s.fill_colour));
+    detail::charge_pixels(painted);
+}
+
+}  // namespace nebulark
