@@ -9,7 +9,8 @@
 
 #include "draw/state.h"
 #include "platform.h"
-#include "run/options.h"
+#include "run/launch.h"
+#include "run/runner.h"
 #include "screens.h"
 
 namespace nk = nebulark;

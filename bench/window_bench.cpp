@@ -22,7 +22,8 @@
 #include "draw/state.h"
 #include "platform.h"
 #include "backends/sdl/present.h"
-#include "run/options.h"
+#include "run/launch.h"
+#include "run/runner.h"
 #include "screens.h"
 #include "backends/sdl/surface.h"
 

@@ -5,7 +5,8 @@
 #include <stdexcept>
 
 #include "draw/state.h"
-#include "run/options.h"
+#include "run/launch.h"
+#include "run/runner.h"
 #include "screens.h"
 
 namespace test {

@@ -1,4 +1,4 @@
-// core.cpp - the state every part of the platform shares: the framebuffer, the
+// state.cpp - the state every part of the platform shares: the framebuffer, the
 // drawing state, the virtual clock and the trace line builder.
 #include <cmath>
 #include <cstdint>

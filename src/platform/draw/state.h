@@ -1,8 +1,8 @@
-// internal.h - state and hooks shared by the parts of the platform layer.
+// state.h - state and hooks shared by the parts of the platform layer.
 //
-// The raster, text, console and runtime files all work on one framebuffer and
-// one drawing state. Screens never include this header; tests and the
-// backends may.
+// The drawing operations, the text and the console grid (draw/), the runtime
+// (run/) and the backends all work on one framebuffer and one drawing state.
+// Screens cannot include this header; tests and the backends may.
 #pragma once
 
 #include <array>

@@ -4,7 +4,8 @@
 #include <exception>
 #include <memory>
 
-#include "run/options.h"
+#include "run/launch.h"
+#include "run/runner.h"
 
 #ifndef NEBULARK_VERSION
 #define NEBULARK_VERSION "unknown"

@@ -10,7 +10,7 @@
 
 #include "draw/state.h"
 #include "run/keycodes.h"
-#include "run/options.h"
+#include "run/keyscript.h"
 
 namespace nebulark::platform {
 

@@ -1,4 +1,4 @@
-// pngfile.h - writing pictures as PNG files.
+// png.h - writing pictures as PNG files (native/png.cpp; the browser build writes none).
 #pragma once
 
 #include <cstdint>

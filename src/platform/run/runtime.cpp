@@ -20,7 +20,8 @@
 #include "draw/state.h"
 #include "platform.h"
 #include "run/png.h"
-#include "run/options.h"
+#include "run/clock.h"
+#include "run/runner.h"
 
 namespace nebulark {
 

@@ -13,7 +13,8 @@
 
 #include "draw/state.h"
 #include "platform.h"
-#include "run/options.h"
+#include "run/launch.h"
+#include "run/runner.h"
 #include "support/harness.h"
 #include "support/tempdir.h"
 

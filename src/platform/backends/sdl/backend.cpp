@@ -1,4 +1,4 @@
-// sdl.cpp - the window backend: the picture in an SDL window, at the pace of
+// backend.cpp - the window backend: the picture in an SDL window, at the pace of
 // the real clock, with the window's keyboard as the key source.
 //
 // Pace. The virtual clock runs ahead of real time as the program draws and
@@ -10,37 +10,15 @@
 // millisecond; frames are shown at most at 60 per second of virtual time, and
 // only when the picture changed.
 //
-// Renderer. Without a GPU, SDL's GL renderers run on a software rasteriser and
-// cost most of a core at 60 frames per second. So an accelerated renderer is
-// tried only where a GPU device exists and kept only when its GL is not a
-// software one. Otherwise the picture is scaled straight into the window's
-// surface, and of each frame only the areas that changed are scaled,
-// converted and sent to the display (SurfacePicture); an accelerated renderer
-// gets only the changed areas into its texture. NEBULARK_RENDERER=software or
-// =accelerated forces the choice, SDL_RENDER_DRIVER leaves it to SDL, and
-// NEBULARK_SHOW_RENDERER=1 prints the one in use.
-//
-// The way out. Closing the window, Ctrl+Q, SIGINT and SIGTERM end the run with
-// status 0 wherever the program is. SDL's own signal handlers are off: they
-// push an event from inside the signal, which takes SDL's locks and talks to
-// the X server. Ours only raises a flag, which advance() checks on every call
-// and the event waits at least every kIdleWaitMs.
-//
-// The X server may answer a request after its window is gone: SDL wakes its
-// own event wait with a message to the window, and when the window is closed
-// during that wait, the message can reach the server after the window was
-// destroyed. Xlib's default error handler ends the process with status 1 when
-// such a late error is read, as late as the closing of the connection. A
-// handler of ours, in place before SDL starts (SDL passes on to it the errors
-// it does not expect), ignores them instead.
+// Frames go through an accelerated renderer's texture or straight into the
+// window's surface (renderer.h); closing the window, Ctrl+Q, SIGINT and SIGTERM
+// end the run with status 0 wherever the program is (system.h).
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <csignal>
-#include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,12 +30,15 @@
 #include <thread>
 #include <vector>
 
-#include "draw/state.h"
-#include "run/png.h"
-#include "backends/sdl/present.h"
-#include "run/options.h"
 #include "backends/sdl/keys.h"
+#include "backends/sdl/present.h"
+#include "backends/sdl/renderer.h"
 #include "backends/sdl/surface.h"
+#include "backends/sdl/system.h"
+#include "draw/state.h"
+#include "run/key_feeder.h"
+#include "run/launch.h"
+#include "run/png.h"
 
 namespace nebulark::platform {
 
@@ -82,106 +63,6 @@ constexpr double kMaxLagMs = 100;
 // How often a kbhit loop that finds nothing looks for new events, in virtual
 // (and so real) milliseconds.
 constexpr double kPollEveryMs = 4;
-
-// ---- Signals ---------------------------------------------------------------------
-volatile std::sig_atomic_t g_quit_signal = 0;
-struct sigaction g_previous_int {};
-struct sigaction g_previous_term {};
-
-extern "C" void on_quit_signal(int) { g_quit_signal = 1; }
-
-void install_signal_handlers() {
-    struct sigaction action {};
-    action.sa_handler = &on_quit_signal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &g_previous_int);
-    sigaction(SIGTERM, &action, &g_previous_term);
-}
-
-void restore_signal_handlers() {
-    sigaction(SIGINT, &g_previous_int, nullptr);
-    sigaction(SIGTERM, &g_previous_term, nullptr);
-}
-
-// ---- X errors --------------------------------------------------------------------
-// Xlib's error record, as its ABI has it.
-struct XErrorRecord {
-    int type;
-    void* display;
-    unsigned long resource;
-    unsigned long serial;
-    unsigned char error_code;
-    unsigned char request_code;
-    unsigned char minor_code;
-};
-using XErrorHandler = int (*)(void*, XErrorRecord*);
-
-volatile std::sig_atomic_t g_window_closing = 0;  // late answers are expected from here on
-bool g_x_error_told = false;
-
-// An error while the window is up is told once; none ends the process.
-extern "C" int on_x_error(void*, XErrorRecord* error) {
-    if (!g_window_closing && !g_x_error_told) {
-        g_x_error_told = true;
-        std::fprintf(stderr, "nebulark: the X server refused a request (error %d, request %d); going on\n",
-                     error->error_code, error->request_code);
-    }
-    return 0;
-}
-
-// Puts on_x_error in place in the process's Xlib, the one SDL loads too.
-// Without Xlib (another window system) there is nothing to do.
-void install_x_error_handler() {
-    if (!std::getenv("DISPLAY")) return;
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!xlib) return;
-    auto set_handler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
-    if (set_handler) set_handler(&on_x_error);
-    // Xlib stays loaded: the handler is called to the end of the process.
-}
-
-// ---- Layout ----------------------------------------------------------------------
-// The window's starting scale: the largest whole factor whose picture fits
-// 90% of the usable desktop, at least 1.
-int desktop_scale(const SDL_Rect& usable) {
-    const int by_height = static_cast<int>(usable.h * 0.9) / kH;
-    const int by_width = static_cast<int>(usable.w * 0.9) / kW;
-    return std::max(1, std::min(by_height, by_width));
-}
-
-// ---- Renderer choice -------------------------------------------------------------
-bool is_gl_renderer(const SDL_RendererInfo& info) {
-    return std::strncmp(info.name, "opengl", 6) == 0;
-}
-
-// The GL_RENDERER string of the renderer's context (current after creation).
-std::string gl_renderer_name() {
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!get_string) return {};
-    const unsigned char* name = get_string(0x1F01);  // GL_RENDERER
-    return name ? reinterpret_cast<const char*>(name) : "";
-}
-
-bool is_software_gl(const std::string& name) {
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"}) {
-        if (name.find(soft) != std::string::npos) return true;
-    }
-    return false;
-}
-
-// Linux and the BSDs show a GPU as a DRM render node. Where the window system
-// is one of theirs and there is no such node, every GL is a software
-// rasteriser, not worth loading to find that out.
-bool lacks_gpu_device() {
-    const std::string driver = SDL_GetCurrentVideoDriver();
-    if (driver != "x11" && driver != "wayland" && driver != "kmsdrm") return false;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-        if (entry.path().filename().string().starts_with("renderD")) return false;
-    }
-    return true;
-}
 
 std::string sdl_error(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -376,7 +257,7 @@ void SdlBackend::start_clock(Host& host) {
 // Called after every move of the clock, thousands of times per second while
 // drawing: two comparisons unless a millisecond has passed.
 void SdlBackend::advance(Host& host) {
-    if (g_quit_signal) host.finish(0);
+    if (quit_signalled()) host.finish(0);
     const double now = host.now_ms();
     if (now < next_tick_ms_) return;
     start_clock(host);
@@ -411,7 +292,7 @@ void SdlBackend::sleep_until(Host& host, Clock::time_point until) {
             return;
         }
         if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(left - 1, double{kIdleWaitMs})))) pump(host);
-        if (g_quit_signal) host.finish(0);
+        if (quit_signalled()) host.finish(0);
         if (repaint_) present(host);
     }
 }
@@ -444,14 +325,14 @@ void SdlBackend::wait_input(Host& host, bool blocking) {
         const double real_ms = virtual_at(Clock::now());
         if (real_ms > host.now_ms()) host.advance_clock_to(real_ms);
         if (event) pump(host);
-        if (g_quit_signal) host.finish(0);
+        if (quit_signalled()) host.finish(0);
         if (repaint_) present(host);
     }
 }
 
 void SdlBackend::end(Host&, int) {
     if (feeder_) feeder_->report_drops();
-    g_window_closing = 1;
+    expect_late_x_errors();
     restore_signal_handlers();
     close_window();
 }

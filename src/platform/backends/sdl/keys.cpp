@@ -1,4 +1,4 @@
-// sdl_keys.cpp - the window's keys as the classic PC keyboard gave them.
+// keys.cpp - the window's keys as the classic PC keyboard gave them.
 #include "backends/sdl/keys.h"
 
 #include <optional>

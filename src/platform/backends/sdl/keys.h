@@ -1,4 +1,4 @@
-// sdl_keys.h - how the window's keyboard becomes the program's key codes.
+// keys.h - how the window's keyboard becomes the program's key codes.
 //
 // SDL reports a key in two events: a key-down with the physical key, its
 // layout symbol and the modifiers, and, for keys that make a character, a text

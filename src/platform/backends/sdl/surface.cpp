@@ -1,4 +1,4 @@
-// sdl_surface.cpp - the picture drawn straight into an SDL window's surface.
+// surface.cpp - the picture drawn straight into an SDL window's surface.
 #include "backends/sdl/surface.h"
 
 namespace nebulark::platform {

@@ -1,4 +1,4 @@
-// sdl_surface.h - the picture drawn straight into an SDL window's surface.
+// surface.h - the picture drawn straight into an SDL window's surface.
 //
 // The window backend's way to show frames without a GPU: the picture is
 // scaled into the window's own surface by WindowPicture, and only the

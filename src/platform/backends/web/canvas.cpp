@@ -38,7 +38,8 @@
 #include "backends/web/dom_keys.h"
 #include "draw/state.h"
 #include "run/png.h"
-#include "run/options.h"
+#include "run/launch.h"
+#include "run/runner.h"
 
 // The page's side, in canvas.js.
 extern "C" {

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform.h"
-#include "run/options.h"
+#include "run/launch.h"
 
 namespace nk = nebulark;
 

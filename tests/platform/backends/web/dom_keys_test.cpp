@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "run/options.h"
+#include "run/keyscript.h"
 #include "backends/sdl/keys.h"
 #include "backends/web/dom_keys.h"
 
