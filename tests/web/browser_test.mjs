@@ -3,7 +3,8 @@
 // sub-menu and a topic page to the farewell and the end of the run; a second
 // page then tours every screen, one key at each key wait. At the key waits the
 // canvas must hold the very picture that the headless runner of the native
-// build snapshots at the same wait.
+// build snapshots at the same wait. A third page plays the Big Bang up to the
+// end of its flash, whose white blinks must each be shown as a frame.
 //
 //   node browser_test.mjs WEB_DIR NATIVE_BINARY
 //
@@ -331,6 +332,37 @@ const checks = [
     const [from, to] = await page.evaluate((i) => window.nebulark.waits.slice(i, i + 2), film);
     figures.film = { realMs: to.real - from.endReal, virtualMs: to.virtual - from.endVirtual };
   }],
+  ['each white blink of the Big Bang\'s flash is shown as a frame of its own', async () => {
+    // With ?trace=draw the page traces each frame it shows ("frame", its
+    // moment and what colour 0 shows). The flash is 50 passes of black for
+    // 25 ms and white for no time at all.
+    await page.close();
+    page = await openPage();
+    await page.goto(`${base}/?trace=draw`);
+    for (const [i, key] of ['Space', 'Space', 'C', 'B', 'Space'].entries()) {
+      await reachWait(i + 1);
+      await page.keyboard.press(key);
+    }
+    // Over once the Big Bang has changed the background 101 times: its own
+    // black, then the flash's 100.
+    const changes = () => page.evaluate(() => {
+      const t = window.nebulark.trace, start = t.findIndex((l) => l.includes('"name":"bigb"'));
+      return start < 0 ? 0 : t.slice(start).filter((l) => l.includes('"ev":"bkcolor"')).length;
+    });
+    const until = Date.now() + kTimeoutMs;
+    while ((await changes()) < 101) {
+      if (Date.now() > until) throw new Error('the flash did not end');
+      await page.waitForTimeout(500);
+    }
+    const events = await traceFrom(0);
+    await page.close();  // the closing loop would trace its stars without end
+    const start = events.findIndex((e) => e.ev === 'screen' && e.name === 'bigb');
+    const times = events.slice(start).filter((e) => e.ev === 'bkcolor').map((e) => e.t);
+    const shown = events.filter((e) => e.ev === 'frame' && e.t >= times[1] && e.t <= times[100]).map((e) => e.bk);
+    const white = shown.filter((bk) => bk === 15).length, black = shown.filter((bk) => bk === 0).length;
+    figures.flash = { white, black };
+    if (white < 30 || black < 20) throw new Error(`${white} white and ${black} black frames shown (at least 30 and 20)`);
+  }],
   ['no errors on the page', async () => {
     if (problems.length) throw new Error(problems.join('; '));
   }],
@@ -368,6 +400,9 @@ if (figures.film) {
   const f = figures.film;
   console.log(`pace: story film ${f.realMs.toFixed(1)} ms real for ${f.virtualMs.toFixed(1)} ms virtual ` +
               `(${((f.realMs / f.virtualMs - 1) * 100).toFixed(2)} %)`);
+}
+if (figures.flash) {
+  console.log(`flash: ${figures.flash.white} white and ${figures.flash.black} black frames shown in the Big Bang's 50 passes`);
 }
 if (figures.stall) {
   console.log(`hold-up: the closing wipe and the sub-menu took ${figures.stall.realMs.toFixed(0)} ms real for ` +

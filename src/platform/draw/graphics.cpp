@@ -40,7 +40,10 @@ void initgraph(int* driver, int* mode, const char* path) {
 
 void graphdefaults() {
     auto& s = detail::gs();
+    const int background = s.bkcolour;
     default_state(s);
+    s.bkcolour = background;
+    detail::set_background(0);
     detail::mark_dirty();  // the background colour may have changed what 0 shows
     detail::TraceEvent("graphdefaults").emit();
 }
@@ -86,7 +89,7 @@ void setcolor(int c) {
 
 void setbkcolor(int c) {
     const int n = colour_number(c);
-    detail::gs().bkcolour = n;
+    detail::set_background(n);
     detail::mark_dirty();
     detail::TraceEvent("bkcolor").num("color", n).emit();
 }
@@ -124,6 +127,7 @@ void reset_graphics() {
     fb().dirty = true;
     ++fb().writes;
     default_state(gs());
+    reset_backgrounds();
 }
 
 }  // namespace detail

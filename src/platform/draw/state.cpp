@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "draw/state.h"
 
@@ -90,6 +91,45 @@ std::array<std::uint32_t, 16> palette_argb() {
     }
     return lut;
 }
+
+std::array<std::uint32_t, 16> palette_argb(int background) {
+    std::array<std::uint32_t, 16> lut = palette_argb();
+    const Rgb c = kPalette[static_cast<std::size_t>(background & 15)];
+    lut[0] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    return lut;
+}
+
+// ---- Background colours between frames ------------------------------------------
+namespace {
+struct BackgroundLog {
+    std::vector<PassedBackground> passed;
+    bool seen = false;           // a frame was taken of the current background
+    std::int64_t since_ns = 0;   // when the current background began
+} g_backgrounds;
+}  // namespace
+
+void set_background(int colour) {
+    int& current = g_gs.bkcolour;
+    if (colour != current) {
+        auto& log = g_backgrounds;
+        if (!log.seen) {
+            if (log.passed.size() == kPassedBackgrounds) log.passed.erase(log.passed.begin());
+            log.passed.push_back({current, log.since_ns});
+        }
+        log.seen = false;
+        log.since_ns = g_clock_ns;
+    }
+    current = colour;
+}
+
+std::vector<PassedBackground> take_passed_backgrounds() {
+    g_backgrounds.seen = true;
+    return std::exchange(g_backgrounds.passed, {});
+}
+
+std::int64_t background_since_ns() { return g_backgrounds.since_ns; }
+
+void reset_backgrounds() { g_backgrounds = BackgroundLog{{}, false, g_clock_ns}; }
 
 void to_argb(std::uint32_t* out) {
     const std::array<std::uint32_t, 16> lut = palette_argb();

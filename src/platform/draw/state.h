@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nebulark::detail {
 
@@ -66,8 +67,30 @@ inline constexpr std::array<Rgb, 16> kPalette = {{
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
 Rgb displayed(int colour_number);  // honours the background colour
-// What each colour number shows as now, as 32-bit pixels 0xFFRRGGBB.
+// What each colour number shows as now, as 32-bit pixels 0xFFRRGGBB; and what
+// it shows as with `background` in place of colour 0.
 std::array<std::uint32_t, 16> palette_argb();
+std::array<std::uint32_t, 16> palette_argb(int background);
+
+// ---- Background colours between frames -------------------------------------------
+// A program may change what colour 0 shows and change it again before the clock
+// moves on (the Big Bang's flash turns white and back to black in no time at
+// all): a backend that takes one frame per frame time never sees the colour
+// between. Each background colour that is replaced before any frame was taken
+// of it goes into a short log, with the virtual moment it began; the window and
+// the browser show those in turn, a frame each, before the frame itself. At
+// most kPassedBackgrounds are kept, the oldest given up first.
+struct PassedBackground {
+    int colour;             // what colour 0 showed
+    std::int64_t since_ns;  // from this virtual moment
+};
+inline constexpr std::size_t kPassedBackgrounds = 8;
+void set_background(int colour);  // colour 0 shows `colour` from now on (0..15)
+// The backgrounds replaced unseen since the last frame, oldest first; the
+// frame taken now shows the current one, which counts as seen.
+std::vector<PassedBackground> take_passed_backgrounds();
+std::int64_t background_since_ns();  // when the current background began
+void reset_backgrounds();  // the log empty, the current background unseen and begun now
 // The frame as 32-bit pixels 0xFFRRGGBB, 640 * 480 of them.
 void to_argb(std::uint32_t* out);
 

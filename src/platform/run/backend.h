@@ -42,9 +42,15 @@ public:
     // The picture as it stands: 640*480 colour numbers row by row, valid until
     // the program draws again, and the displayed colour of each number
     // (0xFFRRGGBB, the background colour in place of 0). Clears the dirty mark.
+    // `passed` holds the colours of the background states that came and went
+    // since the last frame without being shown, oldest first (a blink of the
+    // background in no time at all): a backend that shows frames at its own
+    // pace shows the picture in each of them for a frame, in turn, before it
+    // shows `palette`.
     struct Frame {
         const std::uint8_t* colours;
         std::array<std::uint32_t, 16> palette;
+        std::vector<std::array<std::uint32_t, 16>> passed;
     };
     virtual Frame frame() = 0;
     virtual void snapshot() = 0;                   // write the next --snap PNG, if snapshots are on

@@ -35,7 +35,8 @@ Options:
                           before each untimed key and once when the run ends
                           (DIR is created when missing)
   --trace FILE            write one JSON object per line for what the run does
-  --trace-draw            also record every drawing call in the trace
+  --trace-draw            also record every drawing call in the trace, and in a
+                          window each frame shown
   --max-time MS           stop when the virtual clock passes MS milliseconds
   --draw-rate PIXELS_PER_SECOND
                           pace of drawing in virtual time (default 2000000;

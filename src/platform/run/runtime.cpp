@@ -82,14 +82,26 @@ public:
         detail::to_argb(out);
         detail::fb().dirty = false;
     }
+    // With --trace-draw each frame shown is traced as "frame": the moment it
+    // shows (a passed background's own) and the colour 0 shows there.
     Frame frame() override {
         detail::fb().dirty = false;
-        return {detail::fb().px.data(), detail::palette_argb()};
+        Frame frame{detail::fb().px.data(), detail::palette_argb(), {}};
+        for (const detail::PassedBackground& b : detail::take_passed_backgrounds()) {
+            frame.passed.push_back(detail::palette_argb(b.colour));
+            trace_frame(static_cast<double>(b.since_ns) / 1e6, b.colour);
+        }
+        trace_frame(detail::now_ms(), detail::gs().bkcolour);
+        return frame;
     }
     void snapshot() override;
     [[noreturn]] void finish(int status) override { throw RunEnd{status}; }
 
 private:
+    static void trace_frame(double t_ms, int background) {
+        if (detail::tracing_draw()) detail::TraceEvent("frame", t_ms).num("bk", background).emit();
+    }
+
     ActiveRun& run_;
 };
 
@@ -209,6 +221,7 @@ void reset_all() {
     g_rand_state = 1;
     g_keys.clear();
     reset_clock();
+    reset_backgrounds();
     set_draw_rate(2'000'000);
     fb().dirty = true;
 }

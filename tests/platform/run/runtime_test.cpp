@@ -579,3 +579,77 @@ TEST(Backend, RunnerDrivesTheBackendThroughTheHost) {
     EXPECT_FALSE(backend.dirty_after_frame) << "taking the frame clears the mark";
     EXPECT_EQ(backend.ended, std::vector<int>{6});
 }
+
+// ---- Background colours between frames ----------------------------------------------------
+
+namespace {
+
+// Takes a frame whenever the picture changed, as the window does at its frame
+// boundaries, and keeps what colour 0 showed in each frame it would show.
+class FrameTakingBackend final : public platform::Backend {
+public:
+    std::vector<std::uint32_t> shown;
+
+    void advance(platform::Host& host) override {
+        if (!host.frame_dirty()) return;
+        const platform::Host::Frame frame = host.frame();
+        for (const auto& palette : frame.passed) shown.push_back(palette[0]);
+        shown.push_back(frame.palette[0]);
+    }
+    void wait_input(platform::Host&, bool) override {}
+    void end(platform::Host&, int) override {}
+};
+
+constexpr std::uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+
+}  // namespace
+
+// The Big Bang's flash: white from the end of each delay to the start of the
+// next pass, no time at all. Every white comes to the backend as a frame of
+// its own before the black that followed it, and the trace (with the drawing
+// calls) has one "frame" event for each, at the moment its colour began.
+TEST(Backend, BlinksShorterThanAFrameAreFramesOfTheirOwn) {
+    FrameTakingBackend backend;
+    platform::RunOptions options;
+    options.trace_draw = true;
+    std::vector<std::string> frames;
+    options.trace_lines = [&](std::string_view line) {
+        if (line.find("\"ev\":\"frame\"") != std::string_view::npos) frames.emplace_back(line);
+    };
+    const int status = platform::run(options, backend, [] {
+        for (int pass = 0; pass < 3; ++pass) {
+            nk::setbkcolor(0);
+            nk::delay(25);
+            nk::setbkcolor(15);
+        }
+        nk::delay(25);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(backend.shown, (std::vector<std::uint32_t>{kBlack, kBlack, kWhite, kBlack, kWhite, kBlack, kWhite}));
+    EXPECT_EQ(frames, (std::vector<std::string>{
+                          R"({"t":0,"ev":"frame","bk":0})", R"({"t":25,"ev":"frame","bk":0})",
+                          R"({"t":25,"ev":"frame","bk":15})", R"({"t":50,"ev":"frame","bk":0})",
+                          R"({"t":50,"ev":"frame","bk":15})", R"({"t":75,"ev":"frame","bk":0})",
+                          R"({"t":100,"ev":"frame","bk":15})"}));
+}
+
+// Only colours that were never shown are kept, the last eight of them, and
+// graphdefaults' black counts as a change of its own.
+TEST(Backend, PassedBackgroundsAreTheUnseenOnesAndTheLastEight) {
+    FrameTakingBackend backend;
+    const int status = platform::run({}, backend, [] {
+        for (int c = 1; c <= 12; ++c) nk::setbkcolor(c);  // 0 was seen at the start
+        nk::setbkcolor(12);                                // no change
+        nk::graphdefaults();
+        nk::delay(25);
+        nk::setbkcolor(4);
+        nk::setbkcolor(4);
+        nk::delay(25);
+    });
+    EXPECT_EQ(status, 0);
+    std::vector<std::uint32_t> expected = {kBlack};
+    for (int c = 5; c <= 12; ++c) expected.push_back(detail::palette_argb(c)[0]);
+    expected.push_back(kBlack);
+    expected.push_back(detail::palette_argb(4)[0]);
+    EXPECT_EQ(backend.shown, expected);
+}

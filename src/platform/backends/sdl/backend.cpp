@@ -94,8 +94,11 @@ private:
     void pump(Host& host);
     void handle(Host& host, const SDL_Event& event);
     void type(Host& host, const std::vector<int>& codes);
-    void present(Host& host);
-    bool present_with_renderer(const Host::Frame& frame);
+    // Shows the frame. Background states that came and went since the last
+    // one are shown first, in turn, each for a frame or until `until`.
+    void present(Host& host, Clock::time_point until = Clock::time_point::max());
+    bool show(const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette);
+    bool present_with_renderer(const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette);
     void save_screenshot();
 
     RunOptions options_;
@@ -275,7 +278,7 @@ void SdlBackend::advance(Host& host) {
         pump(host);
         // Shown before the sleep: what is on the screen now is what the
         // program has drawn by this moment, and it stays up while it waits.
-        if (host.frame_dirty() || repaint_) present(host);
+        if (host.frame_dirty() || repaint_) present(host, due);
     }
     sleep_until(host, due);
 }
@@ -395,20 +398,33 @@ void SdlBackend::type(Host& host, const std::vector<int>& codes) {
     }
 }
 
-// Shows the frame: of a frame that changed, only the changed areas; an
-// unchanged frame is shown again only when the window needs it (repaint_).
-void SdlBackend::present(Host& host) {
+// A blink of the background that lasted no time (the Big Bang's flash) is
+// held for a frame, so that it reaches the screen; the pace stays the
+// program's, as the hold ends by the deadline of the clock's next moment.
+void SdlBackend::present(Host& host, Clock::time_point until) {
     const Host::Frame frame = host.frame();
-    const bool shown = surface_ ? surface_->show(frame.colours, frame.palette, repaint_) : present_with_renderer(frame);
+    for (const auto& palette : frame.passed) {
+        show(frame.colours, palette);
+        const auto held = Clock::now() + std::chrono::duration_cast<Clock::duration>(Millis(kFrameMs));
+        sleep_until(host, std::min(until, held));
+    }
+    show(frame.colours, frame.palette);
+}
+
+// Of a frame that changed, only the changed areas are sent; an unchanged frame
+// is shown again only when the window needs it (repaint_).
+bool SdlBackend::show(const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette) {
+    const bool shown = surface_ ? surface_->show(colours, palette, repaint_) : present_with_renderer(colours, palette);
     if (shown) repaint_ = false;
+    return shown;
 }
 
 // A renderer draws the whole window every time; the texture, though, is
 // brought up to date only where the picture changed. False when the window
 // has no size to draw into at the moment.
-bool SdlBackend::present_with_renderer(const Host::Frame& frame) {
+bool SdlBackend::present_with_renderer(const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette) {
     const Drawable picture{pixels_.data(), kW, kH, kW};
-    for (const Rect& r : texture_picture_.update(picture, frame.colours, frame.palette, texture_lost_)) {
+    for (const Rect& r : texture_picture_.update(picture, colours, palette, texture_lost_)) {
         const SDL_Rect area{r.x, r.y, r.w, r.h};
         SDL_UpdateTexture(texture_, &area, &pixels_[static_cast<std::size_t>(r.y * kW + r.x)], kW * 4);
         repaint_ = true;

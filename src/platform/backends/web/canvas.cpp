@@ -24,6 +24,7 @@
 // the program resumes and the backend moves them into the key queue.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -48,7 +49,7 @@ void nebulark_js_present(const std::uint8_t* rgba);
 void nebulark_js_sleep(double ms);           // suspends; a yield to the browser even at 0
 void nebulark_js_wait_key(double timeout_ms);  // suspends until a key or the timeout
 void nebulark_js_state(int event, double value);
-int nebulark_js_tracing();
+int nebulark_js_tracing();  // 0 no trace, 1 the trace, 2 with the drawing calls
 void nebulark_js_trace(const char* line, int length);
 }
 
@@ -99,7 +100,11 @@ private:
         next_frame_ms_ = origin_ms_ + (std::floor((now - origin_ms_) / kFrameMs) + 1) * kFrameMs;
     }
     void take_keys(Host& host);
-    void present(Host& host);
+    // Shows the frame. Background states that came and went since the last
+    // one are shown first, in turn, each for a frame or until the real moment
+    // `until` (page milliseconds), with a yield to the browser to paint them.
+    void present(Host& host, double until = INFINITY);
+    void show(const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette);
 
     std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(kW * kH);
     bool clock_started_ = false;
@@ -124,16 +129,16 @@ void CanvasBackend::advance(Host& host) {
     if (now < next_frame_ms_ || waiting_) return;
     start_clock(host);
     next_frame_after(now);
-    // Shown before the sleep: what is on the canvas is what the program has
-    // drawn by this moment, and it stays up while it waits.
-    if (host.frame_dirty()) present(host);
     double due = real_at(now);
     const double real = emscripten_get_now();
     if (real - due > kMaxLagMs) {
         origin_real_ += real - due;
         due = real;
     }
-    nebulark_js_sleep(due - real);
+    // Shown before the sleep: what is on the canvas is what the program has
+    // drawn by this moment, and it stays up while it waits.
+    if (host.frame_dirty()) present(host, due);
+    nebulark_js_sleep(due - emscripten_get_now());
     take_keys(host);
 }
 
@@ -159,7 +164,7 @@ void CanvasBackend::wait_input(Host& host, bool blocking) {
 }
 
 void CanvasBackend::end(Host& host, int status) {
-    if (host.frame_dirty()) present(host);
+    if (host.frame_dirty()) present(host, 0);
     nebulark_js_state(kEnded, status);
 }
 
@@ -170,25 +175,39 @@ void CanvasBackend::take_keys(Host& host) {
     }
 }
 
+// A blink of the background that lasted no time (the Big Bang's flash) is
+// held for a frame, so that the browser paints it; the pace stays the
+// program's, as the hold ends by the real moment the clock's next one is due.
+void CanvasBackend::present(Host& host, double until) {
+    const Host::Frame frame = host.frame();
+    for (const auto& palette : frame.passed) {
+        show(frame.colours, palette);
+        const double now = emscripten_get_now();
+        if (until > now) nebulark_js_sleep(std::min(until - now, kFrameMs));
+    }
+    show(frame.colours, frame.palette);
+}
+
 // The canvas takes bytes R, G, B, A in memory order: the frame's sixteen
 // colours are put in that order once, and each pixel is looked up.
-void CanvasBackend::present(Host& host) {
-    const Host::Frame frame = host.frame();
+void CanvasBackend::show(const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette) {
     std::array<std::uint32_t, 16> rgba{};
     for (std::size_t c = 0; c < rgba.size(); ++c) {
-        const std::uint32_t p = frame.palette[c];
+        const std::uint32_t p = palette[c];
         rgba[c] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
     }
-    for (std::size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = rgba[frame.colours[i] & 15u];
+    for (std::size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = rgba[colours[i] & 15u];
     nebulark_js_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()));
 }
 
 }  // namespace
 
 // The browser has no command line: the run has the default options, and the
-// page asks for the trace (its address ends in ?trace) to watch the run.
+// page asks for the trace (its address ends in ?trace, or ?trace=draw for the
+// drawing calls and the frames shown as well) to watch the run.
 int launch(int, char**, void (*program)()) {
     RunOptions options;
+    options.trace_draw = nebulark_js_tracing() == 2;
     if (nebulark_js_tracing()) {
         options.trace_lines = [](std::string_view line) {
             nebulark_js_trace(line.data(), static_cast<int>(line.size()));

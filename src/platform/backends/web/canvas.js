@@ -25,9 +25,11 @@ mergeInto(LibraryManager.library, {
     soon: null,    // resumes the program after a zero-length yield
     channel: null,
 
-    // The page's address asks for the trace: ...?trace
+    // The page's address asks for the trace: ...?trace, and with the drawing
+    // calls and the frames shown: ...?trace=draw. 0, 1 or 2.
     tracing: function() {
-      return /[?&]trace(&|=|$)/.test(location.search);
+      if (/[?&]trace=draw(&|$)/.test(location.search)) return 2;
+      return /[?&]trace(&|=|$)/.test(location.search) ? 1 : 0;
     },
 
     start: function() {
@@ -180,7 +182,7 @@ mergeInto(LibraryManager.library, {
 
   nebulark_js_tracing__deps: ['$Nebulark'],
   nebulark_js_tracing: function() {
-    return Nebulark.tracing() ? 1 : 0;
+    return Nebulark.tracing();
   },
 
   nebulark_js_trace: function(line, length) {

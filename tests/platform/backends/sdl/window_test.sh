@@ -2,9 +2,10 @@
 # The real window under Xvfb: nebulark opens its window at the desktop's scale,
 # shows exactly the picture a headless run draws (each pixel a sharp 2 x 2
 # block), reacts to typed keys, keeps Alt+Enter to itself, saves PrintScreen
-# shots, keeps the picture centred when the window is resized, and ends with
-# status 0 at once on Ctrl+Q, on a window close and on SIGTERM / SIGINT. With no
-# display it says so in one line and ends with status 1.
+# shots, keeps the picture centred when the window is resized, shows each white
+# blink of the Big Bang's flash as a frame of its own, and ends with status 0
+# at once on Ctrl+Q, on a window close and on SIGTERM / SIGINT. With no display
+# it says so in one line and ends with status 1.
 #
 #   bash tests/platform/backends/sdl/window_test.sh PATH_TO_NEBULARK
 # Exit 77 (skipped) only when no Xvfb can be started.
@@ -243,6 +244,34 @@ codes=$(grep -o '"ev":"key","code":[0-9]*' "$WORK/trace.jsonl" | grep -o '[0-9]*
 [[ $codes == "120 120 " ]] || fail "the program read the keys [ $codes], not [ 120 120 ] (Alt+Enter, PrintScreen and Ctrl+Q are the window's)"
 typed=$(grep -c '"ev":"type"' "$WORK/trace.jsonl")
 ((typed == 2)) || fail "$typed keys entered the queue, not 2"
+
+# ---- The Big Bang's flash ------------------------------------------------------------
+# 50 passes of black for 25 ms and white for no time at all: each white is
+# still shown as a frame of its own. With --trace-draw the window traces each
+# frame it shows ("frame", its moment and what colour 0 shows), and the run
+# stops by --max-time once the flash is over.
+"$BIN" --keys "x x C B x" --max-time 34000 --trace "$WORK/flash.jsonl" --trace-draw >/dev/null 2>"$WORK/flash.err" &
+PID=$!
+PIDS+=("$PID")
+wait "$PID"
+status=$?
+((status == 4)) || fail "the run to the Big Bang's flash ended with status $status, not 4: $(cat "$WORK/flash.err")"
+flash=$(python3 - "$WORK/flash.jsonl" <<'PY'
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1])]
+start = next(i for i, e in enumerate(events) if e["ev"] == "screen" and e["name"] == "bigb")
+changes = [e["t"] for e in events[start:] if e["ev"] == "bkcolor"]
+# The first change is the animation's own black; the flash's 100 follow.
+if len(changes) < 101:
+    sys.exit(f"only {len(changes)} background changes in the Big Bang")
+first, last = changes[1], changes[100]
+shown = [e["bk"] for e in events if e["ev"] == "frame" and first <= e["t"] <= last]
+print(shown.count(15), shown.count(0))
+PY
+) || fail "no flash in the trace: $flash"
+read -r white black <<<"$flash"
+((white >= 30 && black >= 20)) || fail "during the flash the window showed $white white and $black black frames (at least 30 and 20)"
+note "the Big Bang's flash: $white white and $black black frames shown during its 50 passes"
 
 # ---- Partial changes after resizes and full-screen switches ----------------------------
 # The title animation changes small areas frame after frame; the window is
