@@ -24,7 +24,15 @@
 // status 0 wherever the program is. SDL's own signal handlers are off: they
 // push an event from inside the signal, which takes SDL's locks and talks to
 // the X server. Ours only raises a flag, which advance() checks on every call
-// and the event waits at least every kIdleWaitMs.
+// and the event waits at least every kIdleWaitMs. A program stuck in a call to
+// an X server that does not answer (a stopped server) sees no flag: a thread
+// of ours ends the process kQuitGraceMs after the signal should the run not
+// have ended by then.
+//
+// An X server that goes away (killed, its connection broken) is told in one
+// line of ours; the trace gets what has gathered and an exit event, and the
+// process ends with status 1 (Xlib would otherwise print its own message and
+// end the process with everything since the last key wait lost).
 //
 // The X server may answer a request after its window is gone: SDL wakes its
 // own event wait with a message to the window, and when the window is closed
@@ -37,10 +45,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +62,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "internal.h"
@@ -88,9 +101,50 @@ volatile std::sig_atomic_t g_quit_signal = 0;
 struct sigaction g_previous_int {};
 struct sigaction g_previous_term {};
 
-extern "C" void on_quit_signal(int) { g_quit_signal = 1; }
+// How long a quit signal may take to end the run the ordinary way.
+constexpr int kQuitGraceMs = 500;
+// The watchdog's wake-up: a byte from the signal handler ('q') or from the
+// backend when it is done with the watchdog ('s').
+int g_watchdog_pipe[2] = {-1, -1};
+std::thread g_watchdog;
+
+extern "C" void on_quit_signal(int) {
+    g_quit_signal = 1;
+    const char quit = 'q';
+    if (g_watchdog_pipe[1] >= 0) (void)!::write(g_watchdog_pipe[1], &quit, 1);
+}
+
+// The next byte of the pipe, waiting up to `timeout_ms` (-1: for ever); 0 for none.
+char next_watchdog_byte(int timeout_ms) {
+    pollfd in{g_watchdog_pipe[0], POLLIN, 0};
+    const auto start = Clock::now();
+    for (;;) {
+        int left = timeout_ms;
+        if (timeout_ms >= 0) left = std::max(0, timeout_ms - static_cast<int>(Millis(Clock::now() - start).count()));
+        const int ready = ::poll(&in, 1, left);
+        if (ready > 0) {
+            char byte = 0;
+            if (::read(g_watchdog_pipe[0], &byte, 1) == 1) return byte;
+        } else if (ready == 0) {
+            return 0;
+        } else if (errno != EINTR) {
+            return 0;
+        }
+    }
+}
 
 void install_signal_handlers() {
+    if (::pipe2(g_watchdog_pipe, O_CLOEXEC) == 0) {
+        ::fcntl(g_watchdog_pipe[1], F_SETFL, O_NONBLOCK);
+        g_watchdog = std::thread([] {
+            if (next_watchdog_byte(-1) != 'q') return;
+            for (;;) {
+                const char byte = next_watchdog_byte(kQuitGraceMs);
+                if (byte == 's') return;
+                if (byte == 0) end_process_now(0);
+            }
+        });
+    }
     struct sigaction action {};
     action.sa_handler = &on_quit_signal;
     sigemptyset(&action.sa_mask);
@@ -101,6 +155,15 @@ void install_signal_handlers() {
 void restore_signal_handlers() {
     sigaction(SIGINT, &g_previous_int, nullptr);
     sigaction(SIGTERM, &g_previous_term, nullptr);
+}
+
+// Once the window is closed the watchdog is not needed any more.
+void stop_watchdog() {
+    if (!g_watchdog.joinable()) return;
+    const char stop = 's';
+    (void)!::write(g_watchdog_pipe[1], &stop, 1);
+    g_watchdog.join();
+    for (int& fd : g_watchdog_pipe) ::close(std::exchange(fd, -1));
 }
 
 // ---- X errors --------------------------------------------------------------------
@@ -129,15 +192,35 @@ extern "C" int on_x_error(void*, XErrorRecord* error) {
     return 0;
 }
 
-// Puts on_x_error in place in the process's Xlib, the one SDL loads too.
-// Without Xlib (another window system) there is nothing to do.
+// The connection to the X server is gone; Xlib cannot go on after this call.
+extern "C" int on_x_connection_lost(void*) {
+    std::fprintf(stderr, "nebulark: the connection to the display was lost\n");
+    end_process_now(1);
+}
+
+// The process's Xlib, the one SDL loads too; nullptr without Xlib (another
+// window system), where there is nothing to put in place.
+void* process_xlib() {
+    if (!std::getenv("DISPLAY")) return nullptr;
+    // Xlib stays loaded: the handlers are called to the end of the process.
+    return dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+}
+
+// Puts on_x_error in place.
 void install_x_error_handler() {
-    if (!std::getenv("DISPLAY")) return;
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    void* xlib = process_xlib();
     if (!xlib) return;
     auto set_handler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
     if (set_handler) set_handler(&on_x_error);
-    // Xlib stays loaded: the handler is called to the end of the process.
+}
+
+// Puts on_x_connection_lost in place, once SDL has set up its own.
+void install_x_connection_handler() {
+    void* xlib = process_xlib();
+    if (!xlib) return;
+    using IOHandler = int (*)(void*);
+    auto set_handler = reinterpret_cast<IOHandler (*)(IOHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (set_handler) set_handler(&on_x_connection_lost);
 }
 
 // ---- Layout ----------------------------------------------------------------------
@@ -272,6 +355,7 @@ SdlBackend::SdlBackend(const RunOptions& options) : options_(options) {
         SDL_Quit();
         throw;
     }
+    install_x_connection_handler();
     install_signal_handlers();
     SDL_StartTextInput();
 }
@@ -279,6 +363,7 @@ SdlBackend::SdlBackend(const RunOptions& options) : options_(options) {
 SdlBackend::~SdlBackend() {
     restore_signal_handlers();
     close_window();
+    stop_watchdog();
     SDL_Quit();
 }
 
@@ -454,6 +539,7 @@ void SdlBackend::end(Host&, int) {
     g_window_closing = 1;
     restore_signal_handlers();
     close_window();
+    stop_watchdog();
 }
 
 void SdlBackend::pump(Host& host) {
@@ -547,24 +633,35 @@ bool SdlBackend::present_with_renderer(const Host::Frame& frame) {
     return true;
 }
 
-// PrintScreen: the picture as the program drew it, 640 x 480, in the first
-// free nebulark-NNNN.png of the screenshot folder.
+// A path as it may be printed: as it is, unless it holds control bytes that
+// would reach the terminal, then quoted as the messages quote.
+std::string printable_path(const std::string& path) {
+    for (unsigned char c : path) {
+        if (c < 0x20 || c == 0x7F) return platform::quoted(path, 256);
+    }
+    return path;
+}
+
+// PrintScreen: the picture as the program drew it, 640 x 480, under the first
+// free nebulark-NNNN.png of the screenshot folder, never over another file:
+// windows sharing the folder each get names of their own.
 void SdlBackend::save_screenshot() {
-    namespace fs = std::filesystem;
-    const fs::path dir = options_.screenshot_dir.empty() ? fs::path(".") : fs::path(options_.screenshot_dir);
+    const std::string dir = options_.screenshot_dir.empty() ? "." : options_.screenshot_dir;
     try {
-        fs::create_directories(dir);
-        for (int n = 1; n <= 9999; ++n) {
-            char name[32];
-            std::snprintf(name, sizeof name, "nebulark-%04d.png", n);
-            const fs::path path = dir / name;
-            if (fs::exists(path)) continue;
-            detail::write_png(path.string());
-            std::printf("%s\n", path.string().c_str());
-            std::fflush(stdout);
+        detail::PictureFolder folder(dir, true);
+        const std::string name = folder.write_screen_new(
+            [](int n) {
+                char name[32];
+                std::snprintf(name, sizeof name, "nebulark-%04d.png", n);
+                return std::string(name);
+            },
+            9999);
+        if (name.empty()) {
+            std::fprintf(stderr, "nebulark: no free screenshot name left in %s\n", platform::quoted(dir, 256).c_str());
             return;
         }
-        std::fprintf(stderr, "nebulark: no free screenshot name left in %s\n", dir.string().c_str());
+        std::printf("%s\n", printable_path(folder.file_path(name)).c_str());
+        std::fflush(stdout);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "nebulark: screenshot not saved: %s\n", e.what());
     }
