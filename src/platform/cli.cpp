@@ -67,10 +67,10 @@ saves a screenshot (nebulark-0001.png and up). Every other key, Escape and
 Enter included, goes to the presentation. Closing the window, Ctrl+Q, or an
 interrupt or termination signal ends the program at once with status 0.
 
-Exit status: 0 the presentation ended by itself; 1 it could not start (no
-window, a trace or snapshot file that cannot be written); 2 a bad command line
-or key script; 3 a headless run's keys ran out while the program waited for
-input; 4 --max-time was reached.
+Exit status: 0 the presentation ended by itself; 1 it could not start or go
+on (no window, the display lost, a trace or snapshot file that cannot be
+written); 2 a bad command line or key script; 3 a headless run's keys ran out
+while the program waited for input; 4 --max-time was reached.
 )";
 
 // The longest drawing rate: far beyond any screen, and a picture's pixels

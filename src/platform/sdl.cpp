@@ -102,7 +102,7 @@ struct sigaction g_previous_int {};
 struct sigaction g_previous_term {};
 
 // How long a quit signal may take to end the run the ordinary way.
-constexpr int kQuitGraceMs = 500;
+constexpr int kQuitGraceMs = 300;
 // The watchdog's wake-up: a byte from the signal handler ('q') or from the
 // backend when it is done with the watchdog ('s').
 int g_watchdog_pipe[2] = {-1, -1};
