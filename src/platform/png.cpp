@@ -57,18 +57,18 @@ std::string temporary_name(const std::string& name) {
 
 }  // namespace
 
-PictureFolder::PictureFolder(const std::string& path, bool create) : path_(path) {
+PictureFolder::PictureFolder(const std::string& path, bool create, const char* role) : path_(path) {
     if (create) {
         std::error_code ec;
         std::filesystem::create_directories(path, ec);
         if (ec && !std::filesystem::is_directory(path)) {
-            throw std::runtime_error("cannot create folder " + shown(path) + ": " + ec.message());
+            throw std::runtime_error(std::string("cannot create ") + role + " " + shown(path) + ": " + ec.message());
         }
     }
     fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) {
         const int err = errno;
-        throw std::runtime_error("cannot open folder " + shown(path) + ": " +
+        throw std::runtime_error(std::string("cannot open ") + role + " " + shown(path) + ": " +
                                  (err == ENOTDIR ? "not a directory" : std::strerror(err)));
     }
     struct stat st {};
@@ -83,7 +83,7 @@ PictureFolder::PictureFolder(const std::string& path, bool create) : path_(path)
     }
     if (!refusal.empty()) {
         ::close(fd_);
-        throw std::runtime_error("cannot write into folder " + shown(path) + ": " + refusal);
+        throw std::runtime_error(std::string("cannot write into ") + role + " " + shown(path) + ": " + refusal);
     }
 }
 
@@ -219,7 +219,7 @@ bool PictureFolder::write_rgba(const std::string& name, Taken taken, const std::
 void write_png_rgba(const std::string& path, const std::uint8_t* rgba, int width, int height) {
     const std::filesystem::path p(path);
     const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
-    PictureFolder(folder, false).write_rgba(p.filename().string(), PictureFolder::Taken::replace_own, rgba, width, height);
+    PictureFolder(folder, false, "folder").write_rgba(p.filename().string(), PictureFolder::Taken::replace_own, rgba, width, height);
 }
 
 }  // namespace nebulark::detail

@@ -21,7 +21,8 @@ public:
     // std::runtime_error, the path quoted, when it cannot be made or opened,
     // is no folder, or is writable by others without being sticky and owned
     // by the user or root: in such a folder anybody could swap the pictures.
-    PictureFolder(const std::string& path, bool create);
+    // `role` names the folder in the messages ("snapshot folder").
+    PictureFolder(const std::string& path, bool create, const char* role);
     ~PictureFolder();
     PictureFolder(const PictureFolder&) = delete;
     PictureFolder& operator=(const PictureFolder&) = delete;

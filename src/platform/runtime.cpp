@@ -368,7 +368,7 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
     // so that a path that cannot hold snapshots fails at once rather than at
     // the first key.
     std::unique_ptr<detail::PictureFolder> snaps;
-    if (!options.snap_dir.empty()) snaps = std::make_unique<detail::PictureFolder>(options.snap_dir, true);
+    if (!options.snap_dir.empty()) snaps = std::make_unique<detail::PictureFolder>(options.snap_dir, true, "snapshot folder");
     std::unique_ptr<TraceFile> trace;
     if (!options.trace_file.empty()) trace = std::make_unique<TraceFile>(options.trace_file);
 

@@ -648,7 +648,7 @@ std::string printable_path(const std::string& path) {
 void SdlBackend::save_screenshot() {
     const std::string dir = options_.screenshot_dir.empty() ? "." : options_.screenshot_dir;
     try {
-        detail::PictureFolder folder(dir, true);
+        detail::PictureFolder folder(dir, true, "screenshot folder");
         const std::string name = folder.write_screen_new(
             [](int n) {
                 char name[32];

@@ -207,8 +207,8 @@ int launch(int, char**, void (*program)()) {
 // No files in the browser: the PNG writer of the native build is not here.
 namespace nebulark::detail {
 
-PictureFolder::PictureFolder(const std::string& path, bool) : path_(path) {
-    throw std::runtime_error("cannot write into folder " + platform::quoted(path, 256) +
+PictureFolder::PictureFolder(const std::string& path, bool, const char* role) : path_(path) {
+    throw std::runtime_error(std::string("cannot write into ") + role + " " + platform::quoted(path, 256) +
                              ": the browser saves no pictures");
 }
 PictureFolder::~PictureFolder() = default;
