@@ -68,14 +68,6 @@ add_custom_target(nebulark_share ALL DEPENDS ${icon_pngs} "${share_dir}/man/nebu
 
 # ---- Install --------------------------------------------------------------------
 install(TARGETS nebulark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# A stripped install (the package) also drops the compiler's version notes, as
-# Debian's own packages do.
-install(CODE "
-  if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
-      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:nebulark>\"
-      COMMAND_ERROR_IS_FATAL ANY)
-  endif()")
 install(FILES data/${NEBULARK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size IN LISTS icon_sizes)
   install(FILES "${share_dir}/icons/${size}.png"
@@ -86,6 +78,17 @@ install(FILES "${share_dir}/man/nebulark.1.gz" DESTINATION ${CMAKE_INSTALL_MANDI
 install(FILES "${share_dir}/doc/changelog.gz" README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME nebulark)
+
+# A stripped install (the package) also drops the compiler's version notes from
+# the installed binaries, as Debian's own packages do.
+set(binaries "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:nebulark>")
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(binary IN ITEMS ${binaries})
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 
 # ---- The Debian package -----------------------------------------------------------
 set(CPACK_GENERATOR DEB)
