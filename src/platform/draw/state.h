@@ -46,6 +46,9 @@ struct Framebuffer {
     std::uint64_t writes = 0;
 };
 
+// A colour argument as the colour number it stands for: taken modulo 16.
+inline int colour_number(int c) { return ((c % 16) + 16) % 16; }
+
 Framebuffer& fb();
 GraphicsState& gs();
 
@@ -95,14 +98,6 @@ void mark_dirty();
 // The runtime opens the trace; `trace_sink` receives each finished line
 // (without its newline). nullptr switches tracing off.
 void set_trace_sink(void (*sink)(std::string_view line), bool draw_calls);
-
-// ---- Raw plotting ----------------------------------------------------------------
-// The one clipping point: viewport-relative coordinates, cut at the viewport
-// when clipping is on and always at the screen. Solid, one pixel wide, any
-// colour number; they charge their pixels. Text and the console draw with these.
-void raw_pixel(int x, int y, int colour);
-void raw_line(int x1, int y1, int x2, int y2, int colour);
-void raw_span(int x1, int x2, int y, int colour);  // horizontal run x1..x2
 
 // ---- Names ----------------------------------------------------------------------
 // Key names and font file names match whatever their case: "enter", "TSCR".
