@@ -114,11 +114,17 @@ public:
     TraceEvent(std::string_view ev, double t_ms);  // an event that happened at t_ms, not now
     TraceEvent& num(std::string_view key, double value);
     TraceEvent& str(std::string_view key, std::string_view value);
+    // A file name: valid UTF-8 as it is, each other byte 0xHH as \udcHH (a lone
+    // low surrogate, which no text holds), so that the bytes can be recovered
+    // (in Python: .encode("utf-8", "surrogateescape")). str() instead writes
+    // each byte above 0x7E as the character of that number, as drawn texts are.
+    TraceEvent& path(std::string_view key, std::string_view value);
     TraceEvent& boolean(std::string_view key, bool value);
     TraceEvent& ints(std::string_view key, std::initializer_list<int> values);  // a JSON array
     TraceEvent& ints(std::string_view key, const int* values, std::size_t count);
     TraceEvent& null(std::string_view key);
     void emit();  // writes the line (no-op when not tracing)
+    std::string finish();  // the line emit() would write, for the caller to write
 private:
     std::string line_;
 };

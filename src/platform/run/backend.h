@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace nebulark::platform {
@@ -40,9 +39,6 @@ public:
     };
     virtual Frame frame() = 0;
     virtual void snapshot() = 0;                   // write the next --snap PNG, if snapshots are on
-    // The screen as it is displayed now as a PNG file (a screenshot). Throws
-    // std::runtime_error naming the file when it cannot be written.
-    virtual void write_png(const std::string& path) = 0;
     [[noreturn]] virtual void finish(int status) = 0;  // end the run now with this exit status
 };
 
