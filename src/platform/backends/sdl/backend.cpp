@@ -383,7 +383,7 @@ void SdlBackend::present(Host& host, Clock::time_point until) {
     const Host::Frame frame = host.frame();
     for (const auto& palette : frame.passed) {
         show(frame.colours, palette);
-        const auto held = Clock::now() + std::chrono::duration_cast<Clock::duration>(Millis(kFrameMs));
+        const auto held = Clock::now() + std::chrono::duration_cast<Clock::duration>(Millis(Pacer::kFrameMs));
         sleep_until(host, std::min(until, held));
     }
     show(frame.colours, frame.palette);

@@ -113,26 +113,12 @@ void CanvasBackend::advance(Host& host) {
     const double now = host.now_ms();
     if (now < pacer_.next_frame_ms() || waiting_) return;
     start_clock(host);
-<<<<<<< HEAD
-    next_frame_after(now);
-    double due = real_at(now);
-    const double real = emscripten_get_now();
-    if (real - due > kMaxLagMs) {
-        origin_real_ += real - due;
-        due = real;
-    }
+    pacer_.next_frame_after(now);
+    const double due = pacer_.due(now, emscripten_get_now());
     // Shown before the sleep: what is on the canvas is what the program has
     // drawn by this moment, and it stays up while it waits.
     if (host.frame_dirty()) present(host, due);
     nebulark_js_sleep(due - emscripten_get_now());
-=======
-    pacer_.next_frame_after(now);
-    // Shown before the sleep: what is on the canvas is what the program has
-    // drawn by this moment, and it stays up while it waits.
-    if (host.frame_dirty()) present(host);
-    const double real = emscripten_get_now();
-    nebulark_js_sleep(pacer_.due(now, real) - real);
->>>>>>> main
     take_keys(host);
 }
 
@@ -177,7 +163,7 @@ void CanvasBackend::present(Host& host, double until) {
     for (const auto& palette : frame.passed) {
         show(frame.colours, palette);
         const double now = emscripten_get_now();
-        if (until > now) nebulark_js_sleep(std::min(until - now, kFrameMs));
+        if (until > now) nebulark_js_sleep(std::min(until - now, Pacer::kFrameMs));
     }
     show(frame.colours, frame.palette);
 }
