@@ -1,4 +1,5 @@
 // cli.cpp - the command line, the help text and the program's start.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -22,7 +23,7 @@ namespace {
 constexpr const char* kUsageLine =
     "usage: nebulark [--headless] [--keys TOKENS | --keys-file FILE] [--dwell MS] [--snap DIR]\n"
     "                [--trace FILE] [--trace-draw] [--max-time MS] [--draw-rate PIXELS_PER_SECOND]\n"
-    "                [--scale N] [--fullscreen] [--screenshot-dir DIR] [--help] [--version]\n";
+    "                [--scale N] [--fullscreen] [--screenshot-dir DIR] [--start NAME] [--help] [--version]\n";
 
 constexpr const char* kHelp = R"(
 THE NEBULARK, an interactive astronomy presentation, driven from the keyboard.
@@ -49,6 +50,10 @@ Options:
   --fullscreen            window: start full screen
   --screenshot-dir DIR    window: where PrintScreen saves its pictures
                           (default: the working directory)
+  --start NAME            open the chapter NAME straight after graphics start,
+                          without the title, the introduction and the loading;
+                          then the presentation goes on at the main menu (the
+                          chapters are listed below)
   --help                  show this text
   --version               show the version
 
@@ -68,6 +73,11 @@ Exit status: 0 the presentation ended by itself; 1 it could not start (no
 window, a trace or snapshot file that cannot be written); 2 a bad command line
 or key script; 3 a headless run's keys ran out while the program waited for
 input; 4 --max-time was reached.
+)";
+
+constexpr const char* kChaptersHeading = R"(
+Chapters (--start NAME; in the browser, the page's address ending in #NAME),
+each exactly as its menu opens it:
 )";
 
 // The longest drawing rate: far beyond any screen, and a picture's pixels
@@ -132,11 +142,28 @@ std::string read_key_file(const std::string& path) {
     return text;
 }
 
+// "solar, galaxy, earth, ..." for the message about a name that is no chapter.
+std::string chapter_names(std::span<const Chapter> chapters) {
+    std::string names;
+    for (const Chapter& c : chapters) names += (names.empty() ? "" : ", ") + std::string(c.name);
+    return names;
+}
+
 }  // namespace
 
-std::string usage_text() { return std::string(kUsageLine) + kHelp; }
+std::string usage_text(std::span<const Chapter> chapters) {
+    std::string text = std::string(kUsageLine) + kHelp;
+    if (chapters.empty()) return text;
+    text += kChaptersHeading;
+    for (const Chapter& c : chapters) {
+        std::string line = "  " + std::string(c.name);
+        line.resize(std::max<std::size_t>(line.size() + 1, 18), ' ');
+        text += line + c.what + "\n";
+    }
+    return text;
+}
 
-CommandLine parse_command_line(int argc, char** argv) {
+CommandLine parse_command_line(int argc, char** argv, std::span<const Chapter> chapters) {
     CommandLine cl;
     RunOptions& o = cl.options;
     bool have_keys = false, have_key_file = false;
@@ -207,6 +234,13 @@ CommandLine parse_command_line(int argc, char** argv) {
             o.fullscreen = true;
         } else if (arg == "--screenshot-dir") {
             o.screenshot_dir = value();
+        } else if (arg == "--start") {
+            const char* name = value();
+            cl.start = find_chapter(chapters, name);
+            if (!cl.start) {
+                throw UnknownChapter("--start: no chapter " + quoted(name) + "; the chapters are " +
+                                     chapter_names(chapters));
+            }
         } else if (arg == "--help" || arg == "-h") {
             flag();
             cl.help = true;
@@ -222,17 +256,20 @@ CommandLine parse_command_line(int argc, char** argv) {
     return cl;
 }
 
-int launch(int argc, char** argv, void (*program)()) {
+int launch(int argc, char** argv, const Presentation& presentation) {
     CommandLine cl;
     try {
-        cl = parse_command_line(argc, argv);
+        cl = parse_command_line(argc, argv, presentation.chapters);
+    } catch (const UnknownChapter& e) {
+        std::fprintf(stderr, "nebulark: %s\n", e.what());
+        return 2;
     } catch (const UsageError& e) {
         std::fprintf(stderr, "nebulark: %s\n%s", e.what(),
                      "usage: nebulark [--headless] [--keys TOKENS | --keys-file FILE] [OPTIONS] (--help lists them)\n");
         return 2;
     }
     if (cl.help) {
-        std::fputs(usage_text().c_str(), stdout);
+        std::fputs(usage_text(presentation.chapters).c_str(), stdout);
         return 0;
     }
     if (cl.version) {
@@ -253,7 +290,7 @@ int launch(int argc, char** argv, void (*program)()) {
         }
     }
     try {
-        const int status = run(cl.options, *backend, program);
+        const int status = run(cl.options, *backend, cl.start ? cl.start->program : presentation.program);
         std::fflush(stdout);
         return status;
     } catch (const std::exception& e) {

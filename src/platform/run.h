@@ -65,6 +65,39 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// ---- Chapters and screen titles -------------------------------------------------
+// A chapter: a screen that a menu opens, where a run may start instead of the
+// beginning (--start NAME; in the browser, the page's address ending in #NAME).
+struct Chapter {
+    const char* name;    // short, lower case: "solar", "stars-general"
+    const char* what;    // what it opens, for --help
+    void (*program)();   // the whole run from graphics start: the chapter, then the main menu
+};
+// The title the page gives a screen, by the name the screen traces.
+struct ScreenTitle {
+    const char* screen;
+    const char* title;
+};
+// What the executable hands to launch(): the program from its beginning, its
+// chapters and the titles of its screens.
+struct Presentation {
+    void (*program)() = nullptr;
+    std::span<const Chapter> chapters = {};
+    std::span<const ScreenTitle> titles = {};
+};
+// The chapter of that name, or nullptr.
+inline const Chapter* find_chapter(std::span<const Chapter> chapters, std::string_view name) {
+    for (const Chapter& c : chapters) {
+        if (name == c.name) return &c;
+    }
+    return nullptr;
+}
+// A --start name that is no chapter: the message lists the chapters, and is
+// the whole answer (no usage line after it).
+struct UnknownChapter : UsageError {
+    using UsageError::UsageError;
+};
+
 // Parses key-script text: tokens separated by white space; `#` starts a comment
 // to the end of the line when `comments` is set (key files).
 KeyScript parse_key_script(std::string_view text, bool comments);
@@ -103,13 +136,15 @@ struct RunOptions {
 
 // Parses the command line. Throws UsageError for a bad option; sets `help` or
 // `version` when those were asked for.
+// `chapters` are the names --start takes.
 struct CommandLine {
     RunOptions options;
+    const Chapter* start = nullptr;  // --start: the chapter to run instead of the beginning
     bool help = false;
     bool version = false;
 };
-CommandLine parse_command_line(int argc, char** argv);
-std::string usage_text();
+CommandLine parse_command_line(int argc, char** argv, std::span<const Chapter> chapters = {});
+std::string usage_text(std::span<const Chapter> chapters = {});
 
 // Runs `program` with a fresh platform state on the given backend and returns
 // the exit status (0 by exit(0) or returning, 3 keys ran out, 4 time limit).
@@ -171,7 +206,8 @@ inline constexpr const char* kApplicationId = "org.nebulark.Nebulark";
 // hands it over before the window opens; without it the window has none.
 void set_window_icon(const std::uint8_t* colour_numbers, int size);
 
-// The whole program: parse argv, pick the backend, run, report errors.
-int launch(int argc, char** argv, void (*program)());
+// The whole program: parse argv, pick the backend and the chapter, run,
+// report errors.
+int launch(int argc, char** argv, const Presentation& presentation);
 
 }  // namespace nebulark::platform

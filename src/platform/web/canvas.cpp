@@ -186,7 +186,7 @@ void CanvasBackend::present(Host& host) {
 
 // The browser has no command line: the run has the default options, and the
 // page asks for the trace (its address ends in ?trace) to watch the run.
-int launch(int, char**, void (*program)()) {
+int launch(int, char**, const Presentation& presentation) {
     RunOptions options;
     if (nebulark_js_tracing()) {
         options.trace_lines = [](std::string_view line) {
@@ -195,7 +195,7 @@ int launch(int, char**, void (*program)()) {
     }
     try {
         CanvasBackend backend;
-        return run(options, backend, program);
+        return run(options, backend, presentation.program);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "nebulark: %s\n", e.what());
         return 1;
