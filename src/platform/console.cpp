@@ -15,6 +15,7 @@
 #include "fonts.h"
 #include "internal.h"
 #include "platform.h"
+#include "screen_words.h"
 
 namespace nebulark {
 
@@ -47,6 +48,7 @@ void paint_cell(unsigned char c) {
         for (int i = 0; i < kCellWidth; ++i) row[i] = ((bits >> (7 - i)) & 1) ? kConsoleColour : 0;
     }
     detail::charge_pixels(kCellWidth * kCellHeight);
+    if (auto* words = detail::screen_words()) words->cell(g_cursor.col, g_cursor.row, static_cast<char>(c));
 }
 
 // The whole screen moves up one row of cells; the new bottom row is colour 0.
@@ -56,6 +58,7 @@ void scroll_up() {
     std::memmove(px.data(), px.data() + band, px.size() - band);
     std::memset(px.data() + px.size() - band, 0, band);
     detail::charge_pixels(px.size(), true);
+    if (auto* words = detail::screen_words()) words->scroll();
 }
 
 void next_row() {

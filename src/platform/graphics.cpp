@@ -5,6 +5,7 @@
 // Setters that get a value they cannot honour leave the state as it was.
 #include "internal.h"
 #include "platform.h"
+#include "screen_words.h"
 
 #include <algorithm>
 #include <cstring>
@@ -75,6 +76,7 @@ void clearviewport() {
     }
     s.cur_x = 0;
     s.cur_y = 0;
+    if (auto* words = detail::screen_words()) words->clear({left, top, right, bottom});
     detail::TraceEvent("clearviewport").emit();
     detail::charge_pixels(written, true);
 }
@@ -124,6 +126,7 @@ void reset_graphics() {
     fb().dirty = true;
     ++fb().writes;
     default_state(gs());
+    if (auto* words = screen_words()) words->reset();
 }
 
 }  // namespace detail

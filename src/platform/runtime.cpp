@@ -21,6 +21,7 @@
 #include "platform.h"
 #include "pngfile.h"
 #include "run.h"
+#include "screen_words.h"
 
 namespace nebulark {
 
@@ -242,6 +243,7 @@ int kbhit() {
 void delay(int ms) {
     raise_held();
     detail::TraceEvent("delay").num("ms", ms).emit();
+    if (auto* words = detail::screen_words(); words && ms >= detail::kReadingPauseMs) words->pause();
     if (ms > 0) detail::advance_ns(std::int64_t{ms} * 1'000'000);
 }
 
@@ -266,6 +268,7 @@ void exit(int code) {
 }
 
 void trace_screen(const char* name) {
+    if (auto* words = detail::screen_words()) words->screen(name ? name : "");
     detail::TraceEvent("screen").str("name", name ? name : "").emit();
 }
 

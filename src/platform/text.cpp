@@ -25,6 +25,7 @@
 #include "fonts.h"
 #include "internal.h"
 #include "platform.h"
+#include "screen_words.h"
 
 namespace nebulark {
 
@@ -448,6 +449,9 @@ void outtextxy(int x, int y, const char* text) {
     const double start_ms = detail::now_ms();
     Placer p(x, y, st.direction, advance_of(st, s), colour);
     draw_text(p, st, s);
+    if (auto* words = detail::screen_words(); words && !p.empty()) {
+        words->text({p.left(), p.top(), p.right(), p.bottom()}, colour, s);
+    }
     if (!detail::tracing()) return;
     detail::TraceEvent e("text", start_ms);
     e.num("x", x).num("y", y).str("s", s).num("font", st.font).num("dir", st.direction).num("size", st.size)
