@@ -7,7 +7,6 @@
 # window's icon.
 include(GNUInstallDirs)
 
-set(NEBULARK_APP_ID "org.nebulark.Nebulark")
 set(NEBULARK_SCREENSHOT_URL "https://nebulark.org/screenshots/main-menu.png" CACHE STRING
     "Where the metainfo's screenshot is published (the build makes it as share/screenshots/main-menu.png)")
 set(share_dir "${CMAKE_BINARY_DIR}/share")

@@ -21,8 +21,8 @@ using Words = std::vector<std::string>;
 // Installs a receiver for the length of a test.
 struct Listening {
     detail::ScreenWords words;
-    Listening() { detail::set_screen_words(&words); }
-    ~Listening() { detail::set_screen_words(nullptr); }
+    Listening() { detail::set_drawing_listener(&words); }
+    ~Listening() { detail::set_drawing_listener(nullptr); }
 };
 
 class ScreenWordsTest : public test::PlatformTest {

@@ -48,7 +48,7 @@ void paint_cell(unsigned char c) {
         for (int i = 0; i < kCellWidth; ++i) row[i] = ((bits >> (7 - i)) & 1) ? kConsoleColour : 0;
     }
     detail::charge_pixels(kCellWidth * kCellHeight);
-    if (auto* words = detail::screen_words()) words->cell(g_cursor.col, g_cursor.row, static_cast<char>(c));
+    if (auto* listener = detail::drawing_listener()) listener->cell(g_cursor.col, g_cursor.row, static_cast<char>(c));
 }
 
 // The whole screen moves up one row of cells; the new bottom row is colour 0.
@@ -58,7 +58,7 @@ void scroll_up() {
     std::memmove(px.data(), px.data() + band, px.size() - band);
     std::memset(px.data() + px.size() - band, 0, band);
     detail::charge_pixels(px.size(), true);
-    if (auto* words = detail::screen_words()) words->scroll();
+    if (auto* listener = detail::drawing_listener()) listener->scroll();
 }
 
 void next_row() {

@@ -76,7 +76,7 @@ void clearviewport() {
     }
     s.cur_x = 0;
     s.cur_y = 0;
-    if (auto* words = detail::screen_words()) words->clear({left, top, right, bottom});
+    if (auto* listener = detail::drawing_listener()) listener->clear({left, top, right, bottom});
     detail::TraceEvent("clearviewport").emit();
     detail::charge_pixels(written, true);
 }
@@ -126,7 +126,7 @@ void reset_graphics() {
     fb().dirty = true;
     ++fb().writes;
     default_state(gs());
-    if (auto* words = screen_words()) words->reset();
+    if (auto* listener = drawing_listener()) listener->reset();
 }
 
 }  // namespace detail

@@ -243,7 +243,7 @@ int kbhit() {
 void delay(int ms) {
     raise_held();
     detail::TraceEvent("delay").num("ms", ms).emit();
-    if (auto* words = detail::screen_words(); words && ms >= detail::kReadingPauseMs) words->pause();
+    if (auto* listener = detail::drawing_listener(); listener && ms >= detail::kReadingPauseMs) listener->pause();
     if (ms > 0) detail::advance_ns(std::int64_t{ms} * 1'000'000);
 }
 
@@ -268,7 +268,7 @@ void exit(int code) {
 }
 
 void trace_screen(const char* name) {
-    if (auto* words = detail::screen_words()) words->screen(name ? name : "");
+    if (auto* listener = detail::drawing_listener()) listener->screen(name ? name : "");
     detail::TraceEvent("screen").str("name", name ? name : "").emit();
 }
 

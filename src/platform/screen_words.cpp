@@ -11,8 +11,6 @@ namespace nebulark::detail {
 
 namespace {
 
-ScreenWords* g_words = nullptr;
-
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 constexpr std::uint8_t kConsoleColour = 15;
@@ -104,9 +102,6 @@ struct Item {
 };
 
 }  // namespace
-
-void set_screen_words(ScreenWords* words) { g_words = words; }
-ScreenWords* screen_words() { return g_words; }
 
 void ScreenWords::text(Box box, int colour, std::string_view s) {
     box = clipped(box);

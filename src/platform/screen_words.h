@@ -1,8 +1,9 @@
 // screen_words.h - the words on the screen, for someone who cannot see it.
 //
 // A backend that wants them (the browser's, for its live region and its title)
-// installs a ScreenWords; the text, console and clearing operations then tell
-// it what they draw and wipe, as the trace records it. At a key wait, words()
+// installs a ScreenWords as the drawing listener; the text, console and
+// clearing operations then tell it what they draw and wipe, as the trace
+// records it. At a key wait, words()
 // gives what stands on the screen in reading order: stroked and bitmap texts
 // still visible, and the console's rows, each once. Nothing here draws or
 // changes what a run shows, and without a receiver nothing is collected.
@@ -20,20 +21,40 @@ struct Box {
     int left, top, right, bottom;  // screen coordinates, inclusive
 };
 
-class ScreenWords {
+// What the drawing operations report, to one listener at a time.
+class DrawingListener {
 public:
-    // ---- Told by the drawing operations ----------------------------------------------
+    virtual ~DrawingListener() = default;
     // A text drawn in colour number `colour`; `box` is what its strokes cover,
     // off the screen included.
-    void text(Box box, int colour, std::string_view s);
+    virtual void text(Box box, int colour, std::string_view s) = 0;
     // A console cell (1-based column and row) painted with character c.
-    void cell(int column, int row, char c);
-    void scroll();  // the console grid moved up a row
-    // A rectangle of the screen became colour 0: the texts inside it are gone.
-    void clear(Box box);
-    void screen(std::string_view name);  // a screen routine started
-    void pause();                        // the program holds still long enough to read
-    void reset();                        // a fresh run: nothing on the screen
+    virtual void cell(int column, int row, char c) = 0;
+    virtual void scroll() = 0;  // the console grid moved up a row
+    // A rectangle of the screen became colour 0: what was drawn inside it is gone.
+    virtual void clear(Box box) = 0;
+    virtual void screen(std::string_view name) = 0;  // a screen routine started
+    virtual void pause() = 0;  // a delay of kReadingPauseMs or more: time to read
+    virtual void reset() = 0;  // graphics start: nothing on the screen
+};
+
+// A delay at least this long is a pause for reading (the film's captions and
+// dialogue stand still this long; its animation steps are far shorter).
+inline constexpr int kReadingPauseMs = 1000;
+
+// The listener; nullptr (the default) for none.
+void set_drawing_listener(DrawingListener* listener);
+DrawingListener* drawing_listener();
+
+class ScreenWords final : public DrawingListener {
+public:
+    void text(Box box, int colour, std::string_view s) override;
+    void cell(int column, int row, char c) override;
+    void scroll() override;
+    void clear(Box box) override;
+    void screen(std::string_view name) override;
+    void pause() override;
+    void reset() override;
 
     // ---- Read by the backend ---------------------------------------------------------------
     // The texts on the screen now, in reading order (top to bottom, a line of
@@ -63,13 +84,5 @@ private:
     std::string screen_;
     std::uint64_t changes_ = 0;
 };
-
-// A delay at least this long is a pause for reading (the film's captions and
-// dialogue stand still this long; its animation steps are far shorter).
-inline constexpr int kReadingPauseMs = 1000;
-
-// The receiver of the drawing operations' reports; nullptr (the default) for none.
-void set_screen_words(ScreenWords* words);
-ScreenWords* screen_words();
 
 }  // namespace nebulark::detail

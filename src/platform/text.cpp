@@ -449,8 +449,8 @@ void outtextxy(int x, int y, const char* text) {
     const double start_ms = detail::now_ms();
     Placer p(x, y, st.direction, advance_of(st, s), colour);
     draw_text(p, st, s);
-    if (auto* words = detail::screen_words(); words && !p.empty()) {
-        words->text({p.left(), p.top(), p.right(), p.bottom()}, colour, s);
+    if (auto* listener = detail::drawing_listener(); listener && !p.empty()) {
+        listener->text({p.left(), p.top(), p.right(), p.bottom()}, colour, s);
     }
     if (!detail::tracing()) return;
     detail::TraceEvent e("text", start_ms);
