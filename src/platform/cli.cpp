@@ -142,13 +142,6 @@ std::string read_key_file(const std::string& path) {
     return text;
 }
 
-// "solar, galaxy, earth, ..." for the message about a name that is no chapter.
-std::string chapter_names(std::span<const Chapter> chapters) {
-    std::string names;
-    for (const Chapter& c : chapters) names += (names.empty() ? "" : ", ") + std::string(c.name);
-    return names;
-}
-
 }  // namespace
 
 std::string usage_text(std::span<const Chapter> chapters) {

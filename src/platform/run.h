@@ -92,6 +92,12 @@ inline const Chapter* find_chapter(std::span<const Chapter> chapters, std::strin
     }
     return nullptr;
 }
+// "theories, galaxy, stars, ...": the names, for a message about one that is none.
+inline std::string chapter_names(std::span<const Chapter> chapters) {
+    std::string names;
+    for (const Chapter& c : chapters) names += (names.empty() ? "" : ", ") + std::string(c.name);
+    return names;
+}
 // A --start name that is no chapter: the message lists the chapters, and is
 // the whole answer (no usage line after it).
 struct UnknownChapter : UsageError {

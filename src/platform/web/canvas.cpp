@@ -238,9 +238,8 @@ void (*program_for_address(const Presentation& presentation))() {
     if (length <= 0) return presentation.program;
     const std::string_view wanted(name, static_cast<std::size_t>(length));
     if (const Chapter* chapter = find_chapter(presentation.chapters, wanted)) return chapter->program;
-    std::string names;
-    for (const Chapter& c : presentation.chapters) names += (names.empty() ? "" : ", ") + std::string(c.name);
-    std::fprintf(stderr, "nebulark: no chapter %s; the chapters are %s\n", quoted(wanted).c_str(), names.c_str());
+    std::fprintf(stderr, "nebulark: no chapter %s; the chapters are %s\n", quoted(wanted).c_str(),
+                 chapter_names(presentation.chapters).c_str());
     return presentation.program;
 }
 
