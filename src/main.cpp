@@ -1,7 +1,7 @@
 // The executable: the platform's runner starts the presentation's main routine,
 // or the chapter the command line names.
 #include "kit/chapters.h"
-#include "run.h"
+#include "run/launch.h"
 #include "screens.h"
 
 int main(int argc, char** argv) {

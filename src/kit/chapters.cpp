@@ -25,7 +25,7 @@ void farewell() {
     exit(0);
 }
 
-constexpr platform::Chapter kChapters[] = {
+constexpr Chapter kChapters[] = {
     // The main menu's items
     {"theories", "sub-menu of the cosmological theories (main menu C)", chapter<iother>},
     {"galaxy", "the galaxy and the Milky Way (main menu G)", chapter<gal>},
@@ -57,7 +57,7 @@ constexpr platform::Chapter kChapters[] = {
 
 // Screens a chapter calls in turn (bigb, supern, the film's scenes) carry the
 // title of the screen they belong to.
-constexpr platform::ScreenTitle kTitles[] = {
+constexpr ScreenTitle kTitles[] = {
     {"ti1", "Title"},
     {"intro", "Introduction"},
     {"open", "Loading"},
@@ -98,7 +98,7 @@ constexpr platform::ScreenTitle kTitles[] = {
 
 }  // namespace
 
-std::span<const platform::Chapter> chapters() { return kChapters; }
-std::span<const platform::ScreenTitle> screen_titles() { return kTitles; }
+std::span<const Chapter> chapters() { return kChapters; }
+std::span<const ScreenTitle> screen_titles() { return kTitles; }
 
 }  // namespace nebulark

@@ -10,12 +10,12 @@
 
 #include <span>
 
-#include "run.h"
+#include "platform.h"
 
 namespace nebulark {
 
-std::span<const platform::Chapter> chapters();
+std::span<const Chapter> chapters();
 // The page's title for each screen, by the name the screen traces.
-std::span<const platform::ScreenTitle> screen_titles();
+std::span<const ScreenTitle> screen_titles();
 
 }  // namespace nebulark
