@@ -4,6 +4,7 @@
 // The state lives in detail::gs(); the raster operations read it on every call.
 // Setters that get a value they cannot honour leave the state as it was.
 #include "draw/painter.h"
+#include "draw/screen_words.h"
 #include "draw/state.h"
 #include "platform.h"
 
@@ -51,7 +52,7 @@ void graphdefaults() {
 // A viewport must lie on the screen with its corners in order; any other
 // request is ignored and the viewport in force stays.
 void setviewport(int left, int top, int right, int bottom, int clip) {
-    if (left < 0 || top < 0 || right >= detail::W || bottom >= detail::H || left > right ||
+    if (left < 0 || top < 0 || right >= SCREEN_WIDTH || bottom >= SCREEN_HEIGHT || left > right ||
         top > bottom) {
         return;
     }
@@ -70,6 +71,9 @@ void clearviewport() {
     detail::Painter p(0, detail::viewport_rect(), true);
     const detail::Clip& c = p.clip();
     for (detail::i64 y = c.y0; y <= c.y1; ++y) p.span(c.x0, c.x1, y);
+    if (auto* listener = detail::drawing_listener()) {
+        listener->clear({static_cast<int>(c.x0), static_cast<int>(c.y0), static_cast<int>(c.x1), static_cast<int>(c.y1)});
+    }
     detail::TraceEvent("clearviewport").emit();
 }
 
@@ -119,6 +123,7 @@ void reset_graphics() {
     ++fb().writes;
     default_state(gs());
     reset_backgrounds();
+    if (auto* listener = drawing_listener()) listener->reset();
 }
 
 }  // namespace detail

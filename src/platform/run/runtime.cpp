@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "draw/screen_words.h"
 #include "draw/state.h"
 #include "platform.h"
 #include "run/clock.h"
@@ -307,7 +308,7 @@ void reset_all() {
     g_keys.clear();
     reset_clock();
     reset_backgrounds();
-    set_draw_rate(2'000'000);
+    set_draw_rate(platform::kDefaultDrawRate);
     fb().dirty = true;
 }
 
@@ -341,6 +342,7 @@ int kbhit() {
 void delay(int ms) {
     raise_held();
     detail::TraceEvent("delay").num("ms", ms).emit();
+    if (auto* listener = detail::drawing_listener(); listener && ms >= detail::kReadingPauseMs) listener->pause();
     if (ms > 0) detail::advance_ns(std::int64_t{ms} * 1'000'000);
 }
 
@@ -365,6 +367,7 @@ void exit(int code) {
 }
 
 void trace_screen(const char* name) {
+    if (auto* listener = detail::drawing_listener()) listener->screen(name ? name : "");
     detail::TraceEvent("screen").str("name", name ? name : "").emit();
 }
 
