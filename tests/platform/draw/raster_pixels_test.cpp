@@ -14,6 +14,7 @@
 
 #include "draw/state.h"
 #include "platform.h"
+#include "run/clock.h"
 
 namespace nebulark {
 namespace {
@@ -145,7 +146,7 @@ protected:
         detail::reset_clock();
         detail::set_draw_rate(1'000'000);
     }
-    void TearDown() override { detail::set_draw_rate(2'000'000); }
+    void TearDown() override { detail::set_draw_rate(platform::kDefaultDrawRate); }
 };
 
 TEST_F(RasterPixels, CurvesSlicesAndLinesDrawTheirKnownPixels) {
