@@ -40,9 +40,10 @@ constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
 constexpr int kWindowIconSize = 64;
 
 // The icon's shapes in coordinates of the 256-pixel design. The large sizes
-// scale one design; at 32 pixels and below a ring of one pixel would melt into
-// the globe's lower band, so the small design has a smaller globe, a wider
-// ring drawn two pixels deep, one band above the ring and no star arms.
+// scale one design; at 48 pixels and below a ring of one pixel would melt into
+// the globe's lower band, so the small designs have a smaller globe, a wider
+// ring, drawn two pixels deep from 24 pixels up, one band above the ring and
+// no star arms.
 struct Design {
     int centre_y, globe_r, ring_x, ring_y;
     int ring_depth;  // rows of the ring, each one pixel under the last
