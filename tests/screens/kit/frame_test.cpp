@@ -172,10 +172,7 @@ TEST(DrawingState, LeftByFrameWipeAndSweep) {
 }
 
 TEST(Sweep, IsUnpaced) {
-    const auto run = test::run_headless("", {}, [] {
-        test::start_graphics();
-        nebulark::op();
-    });
+    const auto run = test::run_headless("", {}, test::on_screen(nebulark::op));
     EXPECT_TRUE(run.of("delay").empty());
 }
 
