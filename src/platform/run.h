@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "present.h"
 
 namespace nebulark::platform {
 
@@ -93,7 +94,8 @@ struct RunOptions {
     bool trace_draw = false;
     double max_time_ms = -1;   // below 0: no limit
     double draw_rate = 2'000'000;  // pixels per second; 0 draws instantly
-    int scale = 0;             // window scale factor; 0 picks one from the desktop
+    int scale = 0;             // window's starting size in picture sizes; 0 picks one from the desktop
+    ScaleMode scale_mode = ScaleMode::fit;  // how the picture fills the window
     bool fullscreen = false;
     std::string screenshot_dir;  // PrintScreen PNGs; empty: the working directory
     // Receives every trace line (without its newline) as well as, or instead of,

@@ -141,12 +141,17 @@ void install_x_error_handler() {
 }
 
 // ---- Layout ----------------------------------------------------------------------
-// The window's starting scale: the largest whole factor whose picture fits
-// 90% of the usable desktop, at least 1.
-int desktop_scale(const SDL_Rect& usable) {
-    const int by_height = static_cast<int>(usable.h * 0.9) / kH;
-    const int by_width = static_cast<int>(usable.w * 0.9) / kW;
-    return std::max(1, std::min(by_height, by_width));
+// The window's starting size: as large as fits 90% of the usable desktop with
+// the picture's shape (fit), or the largest whole factor that does (integer);
+// never below the picture's own size.
+SDL_Point starting_size(const SDL_Rect& usable, ScaleMode mode) {
+    const int w = static_cast<int>(usable.w * 0.9), h = static_cast<int>(usable.h * 0.9);
+    if (mode == ScaleMode::fit && w >= kW && h >= kH) {
+        const Rect r = picture_rect(w, h, ScaleMode::fit);
+        return {r.w, r.h};
+    }
+    const int factor = std::max(1, std::min(h / kH, w / kW));
+    return {kW * factor, kH * factor};
 }
 
 // ---- Renderer choice -------------------------------------------------------------
@@ -215,6 +220,7 @@ private:
     void type(Host& host, const std::vector<int>& codes);
     void present(Host& host);
     bool present_with_renderer(const Host::Frame& frame);
+    SDL_Texture* enlarged(const Rect& place);
     void save_screenshot();
 
     RunOptions options_;
@@ -223,6 +229,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* enlarged_ = nullptr;  // the picture enlarged by a whole factor, for filtering on
+    int enlarged_factor_ = 0;
     std::optional<SurfacePicture> surface_;  // without a renderer: the window's own surface
     std::string renderer_name_;
     // With a renderer: the picture in 32 bits, kept up to date area by area
@@ -285,13 +293,14 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::open_window() {
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const int scale = options_.scale > 0 ? options_.scale : desktop_scale(usable);
+    const SDL_Point size = options_.scale > 0 ? SDL_Point{kW * options_.scale, kH * options_.scale}
+                                              : starting_size(usable, options_.scale_mode);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
     auto create = [&] {
         window_ = SDL_CreateWindow("THE NEBULARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kW * scale, kH * scale, flags);
+                                   size.x, size.y, flags);
         if (!window_) throw std::runtime_error(sdl_error("cannot create the window"));
     };
     create();
@@ -316,7 +325,7 @@ void SdlBackend::open_window() {
         }
     }
     if (!renderer_ && SurfacePicture::available(window_)) {
-        surface_.emplace(window_);
+        surface_.emplace(window_, options_.scale_mode);
         renderer_name_ = std::string("software, into the window surface (") + SDL_GetCurrentVideoDriver() + ")";
     } else {
         // A window without a surface of its own gets whatever renderer SDL has.
@@ -356,6 +365,8 @@ void SdlBackend::set_icon() {
 
 void SdlBackend::close_window() {
     surface_.reset();
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
+    enlarged_ = nullptr;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -536,15 +547,38 @@ bool SdlBackend::present_with_renderer(const Host::Frame& frame) {
     if (!repaint_) return true;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    const Rect place = picture_rect(w, h);
+    const Rect place = picture_rect(w, h, options_.scale_mode);
     const SDL_Rect dst{place.x, place.y, place.w, place.h};
-    if (dst.x > 0 || dst.y > 0) {  // black bars
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, enlarged(place), nullptr, &dst);
     SDL_RenderPresent(renderer_);
     return true;
+}
+
+// The texture to stretch onto `place`, sharp bilinear as the window surface
+// has it: at a whole factor the picture itself, sampled nearest; otherwise
+// the picture enlarged by the largest whole factor that fits (nearest, in a
+// texture of that size), then filtered linearly to the final size. Without
+// render targets, the picture filtered linearly.
+SDL_Texture* SdlBackend::enlarged(const Rect& place) {
+    const int factor = std::max(1, std::min(place.w / kW, place.h / kH));
+    const bool whole = place.w == kW * factor && place.h == kH * factor;
+    SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (whole || factor == 1 || !SDL_RenderTargetSupported(renderer_)) return texture_;
+    if (!enlarged_ || enlarged_factor_ != factor) {
+        if (enlarged_) SDL_DestroyTexture(enlarged_);
+        enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW * factor,
+                                      kH * factor);
+        enlarged_factor_ = factor;
+        if (!enlarged_) return texture_;
+        SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_SetRenderTarget(renderer_, enlarged_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return enlarged_;
 }
 
 // PrintScreen: the picture as the program drew it, 640 x 480, in the first
