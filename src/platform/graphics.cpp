@@ -65,6 +65,7 @@ void clearviewport() {
     auto& px = detail::fb().px;
     const int left = std::max(s.view.left, 0), right = std::min(s.view.right, detail::W - 1);
     const int top = std::max(s.view.top, 0), bottom = std::min(s.view.bottom, detail::H - 1);
+    detail::forget_tap_areas(left, top, right, bottom);
     std::uint64_t written = 0;
     if (left <= right) {
         for (int y = top; y <= bottom; ++y) {

@@ -41,6 +41,16 @@ Rect picture_rect(int w, int h, ScaleMode mode) {
     return {(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
 
+bool picture_point(const Rect& place, double x, double y, int& picture_x, int& picture_y) {
+    if (place.w <= 0 || place.h <= 0 || x < place.x || y < place.y || x >= place.x + place.w ||
+        y >= place.y + place.h) {
+        return false;
+    }
+    picture_x = std::min(kW - 1, static_cast<int>((x - place.x) * kW / place.w));
+    picture_y = std::min(kH - 1, static_cast<int>((y - place.y) * kH / place.h));
+    return true;
+}
+
 // ---- The scale along one side ---------------------------------------------------
 AxisScale::AxisScale(int n, int m) {
     m = std::max(1, m);

@@ -30,6 +30,10 @@ enum class ScaleMode { fit, integer };
 // gets it shrunk to fit in either mode.
 Rect picture_rect(int w, int h, ScaleMode mode);
 
+// The picture pixel under the point (x, y) of a drawable whose picture lies
+// at `place` (a tap, a click); false when the point lies outside the picture.
+bool picture_point(const Rect& place, double x, double y, int& picture_x, int& picture_y);
+
 // The scale along one side of the picture: which picture pixels each drawable
 // pixel takes, and how much of each. Each drawable pixel is the average of the
 // picture it covers, so growing, a pixel edge is blended over one drawable

@@ -56,6 +56,7 @@
 #include "pngfile.h"
 #include "present.h"
 #include "run.h"
+#include "sdl_fullscreen.h"
 #include "sdl_keys.h"
 #include "sdl_surface.h"
 
@@ -218,6 +219,7 @@ private:
     void pump(Host& host);
     void handle(Host& host, const SDL_Event& event);
     void type(Host& host, const std::vector<int>& codes);
+    void tap(Host& host, int x, int y);
     void present(Host& host);
     bool present_with_renderer(const Host::Frame& frame);
     SDL_Texture* enlarged(const Rect& place);
@@ -231,6 +233,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* enlarged_ = nullptr;  // the picture enlarged by a whole factor, for filtering on
     int enlarged_factor_ = 0;
+    FullScreen full_screen_;
     std::optional<SurfacePicture> surface_;  // without a renderer: the window's own surface
     std::string renderer_name_;
     // With a renderer: the picture in 32 bits, kept up to date area by area
@@ -296,7 +299,6 @@ void SdlBackend::open_window() {
     const SDL_Point size = options_.scale > 0 ? SDL_Point{kW * options_.scale, kH * options_.scale}
                                               : starting_size(usable, options_.scale_mode);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
     auto create = [&] {
         window_ = SDL_CreateWindow("THE NEBULARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -344,6 +346,7 @@ void SdlBackend::open_window() {
     set_icon();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
+    if (options_.fullscreen) full_screen_.set(window_, true);
 }
 
 void SdlBackend::set_icon() {
@@ -494,24 +497,39 @@ void SdlBackend::handle(Host& host, const SDL_Event& event) {
             const KeyOutcome out = keys_.key_down(event.key.keysym, event.key.repeat != 0);
             switch (out.action) {
                 case WindowAction::quit: host.finish(0); break;
-                case WindowAction::toggle_fullscreen: {
-                    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                case WindowAction::toggle_fullscreen:
+                    full_screen_.set(window_, !full_screen_.on(window_));
                     repaint_ = true;
                     break;
-                }
                 case WindowAction::screenshot: save_screenshot(); break;
                 case WindowAction::none: break;
             }
             if (!out.codes.empty()) type(host, out.codes);
             break;
         }
+        case SDL_MOUSEBUTTONDOWN:
+            // A touch screen's taps come as clicks too.
+            if (event.button.button == SDL_BUTTON_LEFT) tap(host, event.button.x, event.button.y);
+            break;
         case SDL_KEYUP: keys_.key_up(event.key.keysym); break;
         case SDL_TEXTINPUT:
             for (int code : keys_.text(event.text.text)) type(host, {code});
             break;
         default: break;
     }
+}
+
+// A click at window point (x, y): the key of the place it hit on the picture
+// (window points may be fewer than the pixels drawn on a high-density screen).
+void SdlBackend::tap(Host& host, int x, int y) {
+    int points_w = 0, points_h = 0, pixels_w = 0, pixels_h = 0;
+    SDL_GetWindowSize(window_, &points_w, &points_h);
+    SDL_GetWindowSizeInPixels(window_, &pixels_w, &pixels_h);
+    if (points_w <= 0 || points_h <= 0) return;
+    const Rect place = picture_rect(pixels_w, pixels_h, options_.scale_mode);
+    int px = 0, py = 0;
+    if (!picture_point(place, (x + 0.5) * pixels_w / points_w, (y + 0.5) * pixels_h / points_h, px, py)) return;
+    if (const int key = detail::tap_key(px, py); key >= 0) type(host, {key});
 }
 
 // A key that came while the program was delaying ahead of real time entered
