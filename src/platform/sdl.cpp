@@ -515,6 +515,10 @@ void SdlBackend::handle(Host& host, const SDL_Event& event) {
         case SDL_TEXTINPUT:
             for (int code : keys_.text(event.text.text)) type(host, {code});
             break;
+        case SDL_TEXTEDITING:
+            if (event.edit.text[0] != '\0')
+                for (int code : keys_.composing()) type(host, {code});
+            break;
         default: break;
     }
 }
