@@ -1,0 +1,27 @@
+// launch.h - the program's start: the backends a run can have, the window's
+// identity, and launch(), which reads the command line and runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "run/backend.h"
+#include "run/options.h"
+
+namespace nebulark::platform {
+
+std::unique_ptr<Backend> make_headless_backend(const RunOptions& options);
+// Throws std::runtime_error when no window can be opened.
+std::unique_ptr<Backend> make_sdl_backend(const RunOptions& options);
+
+// The application id of the desktop entry, the metainfo and the icons; the
+// window's class, so that a dock groups the window with its menu entry.
+inline constexpr const char* kApplicationId = "org.nebulark.Nebulark";
+// The window's icon: size x size colour numbers, 0 transparent. The executable
+// hands it over before the window opens; without it the window has none.
+void set_window_icon(const std::uint8_t* colour_numbers, int size);
+
+// The whole program: parse argv, pick the backend, run, report errors.
+int launch(int argc, char** argv, void (*program)());
+
+}  // namespace nebulark::platform
