@@ -174,8 +174,8 @@ const std::vector<Rect>& FrameChanges::take(const std::uint8_t* colours, const s
 // ---- The picture in a drawable ------------------------------------------------------
 namespace {
 
-// A pixel's four bytes, and a pixel made of four summed lanes (each lane the
-// byte times kOne * kOne, rounded).
+// A pixel's four bytes summed with a weight, lane by lane, and a pixel made
+// of four such sums (each lane the byte times kOne * kOne, rounded).
 void add_lanes(std::uint32_t* lanes, std::uint32_t pixel, std::uint32_t weight) {
     lanes[0] += (pixel & 0xFFu) * weight;
     lanes[1] += (pixel >> 8 & 0xFFu) * weight;
@@ -187,8 +187,8 @@ std::uint32_t from_lanes(const std::uint32_t* lanes) {
     constexpr std::uint32_t kHalf = AxisScale::kOne * AxisScale::kOne / 2;
     constexpr int kShift = 16;
     static_assert(AxisScale::kOne * AxisScale::kOne == 1 << kShift);
-    return ((lanes[0] + kHalf) >> kShift) | ((lanes[1] + kHalf) >> kShift) << 8 | ((lanes[2] + kHalf) >> kShift) << 16 |
-           ((lanes[3] + kHalf) >> kShift) << 24;
+    return ((lanes[0] + kHalf) >> kShift) | ((lanes[1] + kHalf) >> kShift) << 8 |
+           ((lanes[2] + kHalf) >> kShift) << 16 | ((lanes[3] + kHalf) >> kShift) << 24;
 }
 
 }  // namespace
@@ -197,82 +197,79 @@ void WindowPicture::lay_out(int w, int h) {
     place_ = picture_rect(w, h, mode_);
     columns_ = AxisScale(kW, place_.w);
     rows_ = AxisScale(kH, place_.h);
-    for (auto& f : filtered_) f.assign(static_cast<std::size_t>(place_.w) * 4, 0);
-    blend_.assign(static_cast<std::size_t>(place_.w) * 4, 0);
-}
-
-// Picture row `row` filtered along x into drawable columns x0..x1-1, as lanes
-// weighted by kOne.
-void WindowPicture::filter_row(const std::uint8_t* row, const std::array<std::uint32_t, 16>& palette, int x0, int x1,
-                               std::uint32_t* lanes) const {
-    std::fill(lanes + 4 * x0, lanes + 4 * x1, 0u);
-    for (int dx = x0; dx < x1; ++dx) {
-        for (const AxisScale::Tap* t = columns_.begin(dx); t != columns_.end(dx); ++t) {
-            add_lanes(lanes + 4 * dx, palette[row[t->source] & 15u], static_cast<std::uint32_t>(t->weight));
-        }
-    }
 }
 
 // Scales the picture's `part` into the drawable; `out` becomes the drawable
 // rectangle it changed: every drawable pixel that takes any of the part's
-// pixels. A drawable row with the same single source row as the one above it
-// is a copy of that row.
+// pixels. A drawable row whose single source row looks like that of the row
+// above it is a copy of that row. Most drawable pixels lie on picture pixels of one
+// colour, whatever their weights: those are looked up, not blended.
 void WindowPicture::scale(const Drawable& target, const std::uint8_t* colours,
-                          const std::array<std::uint32_t, 16>& palette, const Rect& part, Rect& out) {
+                          const std::array<std::uint32_t, 16>& palette, const Rect& part, Rect& out) const {
     const int x0 = columns_.first_touching(part.x);
     const int x1 = columns_.end_touching(part.x + part.w);
     const int y0 = rows_.first_touching(part.y);
     const int y1 = rows_.end_touching(part.y + part.h);
     out = {place_.x + x0, place_.y + y0, x1 - x0, y1 - y0};
     if (x1 <= x0 || y1 <= y0) return;
-    filtered_row_[0] = filtered_row_[1] = -1;
     const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
-    int copied_from = -1;  // the single source row of the drawable row above
+    // The picture columns the drawable columns x0..x1-1 take.
+    const int from_column = columns_.begin(x0)->source;
+    const auto span = static_cast<std::size_t>((columns_.end(x1 - 1) - 1)->source - from_column + 1);
+    int copied_from = -1;  // the single source row of the drawable row above, -1 when it had more
     for (int dy = y0; dy < y1; ++dy) {
         std::uint32_t* dst = target.pixels + static_cast<std::ptrdiff_t>(place_.y + dy) * target.pitch + place_.x;
         const AxisScale::Tap* first = rows_.begin(dy);
         const AxisScale::Tap* last = rows_.end(dy);
-        if (last - first == 1) {
-            const int sy = first->source;
-            if (sy == copied_from) {
-                std::memcpy(dst + x0, dst - target.pitch + x0, bytes);
-                continue;
-            }
-            copied_from = sy;
-            const std::uint8_t* src = colours + sy * kW;
-            if (columns_.nearest()) {
-                for (int dx = x0; dx < x1; ++dx) dst[dx] = palette[src[columns_.begin(dx)->source] & 15u];
-            } else {
-                filter_row(src, palette, x0, x1, filtered_[0].data());
-                filtered_row_[0] = sy;
-                const std::uint32_t* lanes = filtered_[0].data();
-                for (int dx = x0; dx < x1; ++dx) {
-                    std::uint32_t scaled[4];
-                    for (int l = 0; l < 4; ++l) scaled[l] = lanes[4 * dx + l] * AxisScale::kOne;
-                    dst[dx] = from_lanes(scaled);
-                }
-            }
+        // Picture rows that are alike blend into the first of them: most rows
+        // of a picture repeat the one above.
+        const std::uint8_t* first_row = colours + first->source * kW + from_column;
+        const auto alike = [&](const AxisScale::Tap& t) {
+            return std::memcmp(first_row, colours + t.source * kW + from_column, span) == 0;
+        };
+        if (last - first > 1 && std::all_of(first + 1, last, alike)) last = first + 1;
+        const bool one_row = last - first == 1;
+        if (one_row && copied_from >= 0 &&
+            (first->source == copied_from ||
+             std::memcmp(first_row, colours + copied_from * kW + from_column, span) == 0)) {
+            std::memcpy(dst + x0, dst - target.pitch + x0, bytes);
             continue;
         }
-        copied_from = -1;
-        std::fill(blend_.begin() + 4 * x0, blend_.begin() + 4 * x1, 0u);
-        for (const AxisScale::Tap* t = first; t != last; ++t) {
-            // The rows of the drawable row above are kept: growing, the next
-            // row mostly takes the same two.
-            std::uint32_t* lanes = nullptr;
-            for (int k = 0; k < 2 && !lanes; ++k)
-                if (filtered_row_[k] == t->source) lanes = filtered_[k].data();
-            if (!lanes) {
-                // Rows rise from one drawable row to the next: the lower one kept goes.
-                const int k = filtered_row_[0] <= filtered_row_[1] ? 0 : 1;
-                filter_row(colours + t->source * kW, palette, x0, x1, filtered_[k].data());
-                filtered_row_[k] = t->source;
-                lanes = filtered_[k].data();
-            }
-            const auto w = static_cast<std::uint32_t>(t->weight);
-            for (int i = 4 * x0; i < 4 * x1; ++i) blend_[static_cast<std::size_t>(i)] += lanes[i] * w;
+        copied_from = one_row ? first->source : -1;
+        if (one_row && columns_.nearest()) {
+            const std::uint8_t* src = colours + first->source * kW;
+            for (int dx = x0; dx < x1; ++dx) dst[dx] = palette[src[columns_.begin(dx)->source] & 15u];
+            continue;
         }
-        for (int dx = x0; dx < x1; ++dx) dst[dx] = from_lanes(&blend_[static_cast<std::size_t>(4 * dx)]);
+        for (int dx = x0; dx < x1; ++dx) {
+            const AxisScale::Tap* left = columns_.begin(dx);
+            const AxisScale::Tap* right = columns_.end(dx);
+            const std::uint8_t c = colours[first->source * kW + left->source];
+            bool uniform = true;
+            for (const AxisScale::Tap* ty = first; ty != last && uniform; ++ty) {
+                const std::uint8_t* row = colours + ty->source * kW;
+                for (const AxisScale::Tap* tx = left; tx != right; ++tx) {
+                    if (row[tx->source] != c) {
+                        uniform = false;
+                        break;
+                    }
+                }
+            }
+            if (uniform) {
+                dst[dx] = palette[c & 15u];
+                continue;
+            }
+            std::uint32_t lanes[4] = {};
+            for (const AxisScale::Tap* ty = first; ty != last; ++ty) {
+                const std::uint8_t* row = colours + ty->source * kW;
+                for (const AxisScale::Tap* tx = left; tx != right; ++tx) {
+                    // Rows blended into one take its whole weight.
+                    const int wy = one_row ? AxisScale::kOne : ty->weight;
+                    add_lanes(lanes, palette[row[tx->source] & 15u], static_cast<std::uint32_t>(wy * tx->weight));
+                }
+            }
+            dst[dx] = from_lanes(lanes);
+        }
     }
 }
 

@@ -126,19 +126,12 @@ public:
 private:
     void lay_out(int w, int h);
     void scale(const Drawable& target, const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette,
-               const Rect& part, Rect& out);
-    void filter_row(const std::uint8_t* row, const std::array<std::uint32_t, 16>& palette, int x0, int x1,
-                    std::uint32_t* lanes) const;
+               const Rect& part, Rect& out) const;
 
     ScaleMode mode_;
     Drawable target_{};
     Rect place_{};  // the picture within the drawable
     AxisScale columns_, rows_;
-    // Two picture rows filtered along x, four byte lanes a pixel, and which
-    // rows they hold (-1: none).
-    std::vector<std::uint32_t> filtered_[2];
-    int filtered_row_[2] = {-1, -1};
-    std::vector<std::uint32_t> blend_;  // a drawable row summed over its taps
     FrameChanges changes_;
     std::vector<Rect> sent_;
 };

@@ -1,8 +1,8 @@
-// present_test.cpp - the window's picture kept up to date area by area: after
-// any sequence of partial changes, colour changes, resizes and full-screen
+// present_test.cpp - the window's picture: where it goes in a window of any
+// size, how each side is scaled (an even share for every picture pixel, whole
+// factors exact), and the picture kept up to date area by area: after any
+// sequence of partial changes, colour changes, resizes and full-screen
 // switches, what reached the display is the frame scaled, with its black bars.
-#include "present.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
