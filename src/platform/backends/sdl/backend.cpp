@@ -40,6 +40,7 @@
 #include "run/key_feeder.h"
 #include "run/launch.h"
 #include "run/png.h"
+#include "run/usage.h"
 
 namespace nebulark::platform {
 
@@ -159,6 +160,7 @@ SdlBackend::SdlBackend(const RunOptions& options) : options_(options) {
         SDL_Quit();
         throw;
     }
+    install_x_connection_handler();
     install_signal_handlers();
     SDL_StartTextInput();
 }
@@ -166,6 +168,7 @@ SdlBackend::SdlBackend(const RunOptions& options) : options_(options) {
 SdlBackend::~SdlBackend() {
     restore_signal_handlers();
     close_window();
+    stop_watchdog();
     SDL_Quit();
 }
 
@@ -344,6 +347,7 @@ void SdlBackend::end(Host&, int) {
     expect_late_x_errors();
     restore_signal_handlers();
     close_window();
+    stop_watchdog();
 }
 
 void SdlBackend::pump(Host& host) {
@@ -479,24 +483,35 @@ SDL_Texture* SdlBackend::enlarged(const Rect& place) {
     return enlarged_;
 }
 
-// PrintScreen: the picture as the program drew it, 640 x 480, in the first
-// free nebulark-NNNN.png of the screenshot folder.
+// A path as it may be printed: as it is, unless it holds control bytes that
+// would reach the terminal, then quoted as the messages quote.
+std::string printable_path(const std::string& path) {
+    for (unsigned char c : path) {
+        if (c < 0x20 || c == 0x7F) return platform::quoted(path, 256);
+    }
+    return path;
+}
+
+// PrintScreen: the picture as the program drew it, 640 x 480, under the first
+// free nebulark-NNNN.png of the screenshot folder, never over another file:
+// windows sharing the folder each get names of their own.
 void SdlBackend::save_screenshot() {
-    namespace fs = std::filesystem;
-    const fs::path dir = options_.screenshot_dir.empty() ? fs::path(".") : fs::path(options_.screenshot_dir);
+    const std::string dir = options_.screenshot_dir.empty() ? "." : options_.screenshot_dir;
     try {
-        fs::create_directories(dir);
-        for (int n = 1; n <= 9999; ++n) {
-            char name[32];
-            std::snprintf(name, sizeof name, "nebulark-%04d.png", n);
-            const fs::path path = dir / name;
-            if (fs::exists(path)) continue;
-            detail::write_png(path.string());
-            std::printf("%s\n", path.string().c_str());
-            std::fflush(stdout);
+        detail::PictureFolder folder(dir, true, "screenshot folder");
+        const std::string name = folder.write_screen_new(
+            [](int n) {
+                char name[32];
+                std::snprintf(name, sizeof name, "nebulark-%04d.png", n);
+                return std::string(name);
+            },
+            9999);
+        if (name.empty()) {
+            std::fprintf(stderr, "nebulark: no free screenshot name left in %s\n", platform::quoted(dir, 256).c_str());
             return;
         }
-        std::fprintf(stderr, "nebulark: no free screenshot name left in %s\n", dir.string().c_str());
+        std::printf("%s\n", printable_path(folder.file_path(name)).c_str());
+        std::fflush(stdout);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "nebulark: screenshot not saved: %s\n", e.what());
     }

@@ -209,9 +209,13 @@ int launch(int, char**, void (*program)()) {
 // No files in the browser: the PNG writer of the native build is not here.
 namespace nebulark::detail {
 
-void write_png(const std::string& path) {
-    throw std::runtime_error("cannot write " + path + ": the browser saves no pictures");
+PictureFolder::PictureFolder(const std::string& path, bool, const char* role) : path_(path) {
+    throw std::runtime_error(std::string("cannot write into ") + role + " " + platform::quoted(path, 256) +
+                             ": the browser saves no pictures");
 }
+PictureFolder::~PictureFolder() = default;
+std::string PictureFolder::file_path(const std::string& name) const { return path_ + "/" + name; }
+bool PictureFolder::write_screen(const std::string&, Taken) { return false; }
 
 }  // namespace nebulark::detail
 
