@@ -252,7 +252,7 @@ CommandLine parse_command_line(int argc, char** argv) {
             } else if (mode == "integer") {
                 o.scale_mode = ScaleMode::integer;
             } else {
-                throw UsageError(arg + " needs fit or integer, not " + quoted(mode));
+                throw UsageError(arg + " needs fit or integer, not " + platform::quoted(mode));
             }
         } else if (arg == "--fullscreen") {
             flag();
