@@ -99,11 +99,12 @@ mergeInto(LibraryManager.library, {
     },
 
     // The picture onto the canvas. At a whole factor each pixel is a sharp
-    // block. Otherwise it is enlarged with sharp blocks to the next whole
-    // factor above the canvas and smoothed down from there, so that a pixel
-    // edge is blended over about one canvas pixel and every pixel keeps its
-    // width; below the picture's own size it is averaged down, so that thin
-    // strokes fade instead of vanishing.
+    // block. Otherwise it is enlarged with sharp blocks by a whole factor
+    // near the canvas (twice the picture below that, the whole factor under
+    // it above) and smoothed to the canvas from there, so that a pixel edge
+    // is blended over about one canvas pixel and every pixel keeps its width;
+    // below the picture's own size it is averaged down, so that thin strokes
+    // fade instead of vanishing.
     show: function() {
       var ctx = Nebulark.ctx, cw = Nebulark.canvas.width, ch = Nebulark.canvas.height;
       var factor = cw / Nebulark.W;
@@ -113,7 +114,8 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var source = Nebulark.picture;
-      var up = Math.ceil(Math.max(cw / Nebulark.W, ch / Nebulark.H));
+      var scale = Math.max(cw / Nebulark.W, ch / Nebulark.H);
+      var up = scale <= 1 ? 1 : scale < 2 ? 2 : Math.floor(scale);
       if (up > 1) {
         var big = Nebulark.enlarged;
         if (big.width !== Nebulark.W * up) {
