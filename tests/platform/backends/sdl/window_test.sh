@@ -306,14 +306,16 @@ done
     fail "the title does not reach the corners of the 1296 x 972 window"
 xdotool windowsize "$W" 1500 1000
 for _ in $(seq 100); do [[ $(geometry "$W") == 1500x1000 ]] && break; sleep 0.05; done
-for _ in $(seq 100); do
-    grab "$W" "$WORK/fit.png"
-    [[ $(pixel_at "$WORK/fit.png" 84 500) == "$corner" ]] && break
-    sleep 0.05
-done
 # 1333 x 1000 from x 83: black bars of 83 and 84 pixels at the sides only.
-[[ $(pixel_at "$WORK/fit.png" 84 0) == "$corner" && $(pixel_at "$WORK/fit.png" 1415 999) == "$corner" ]] ||
-    fail "in a 1500 x 1000 window the picture does not fill the height"
+fills_height() {
+    [[ $(pixel_at "$WORK/fit.png" 84 0) == "$corner" && $(pixel_at "$WORK/fit.png" 1415 999) == "$corner" ]]
+}
+for _ in $(seq 200); do
+    grab "$W" "$WORK/fit.png"
+    fills_height && break
+    sleep 0.1
+done
+fills_height || fail "in a 1500 x 1000 window ($(geometry "$W")) the picture does not fill the height: $(pixel_at "$WORK/fit.png" 84 0), $(pixel_at "$WORK/fit.png" 1415 999), not $corner"
 [[ $(pixel_at "$WORK/fit.png" 81 500) == "srgb(0,0,0)" && $(pixel_at "$WORK/fit.png" 1417 500) == "srgb(0,0,0)" ]] ||
     fail "in a 1500 x 1000 window the picture is not centred between black bars"
 kill -TERM "$PID"
