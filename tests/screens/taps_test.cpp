@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/state.h"
+#include "draw/taps.h"
 #include "platform.h"
 #include "support/harness.h"
 

@@ -5,6 +5,7 @@
 // Setters that get a value they cannot honour leave the state as it was.
 #include "draw/painter.h"
 #include "draw/state.h"
+#include "draw/taps.h"
 #include "platform.h"
 
 #include <algorithm>

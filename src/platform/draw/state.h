@@ -132,25 +132,4 @@ private:
 // A drawing call for --trace-draw: {"ev":"draw","op":name,"args":[...]}.
 void trace_draw(std::string_view op, std::initializer_list<int> args);
 
-// ---- Key queue -------------------------------------------------------------------
-// First in, first out, at most kKeyQueueCapacity codes. A key enters whole or not
-// at all: when its codes (one, or 0 and a scan code) do not all fit, the key is
-// dropped, so the queue never holds half a key. Each code that enters is traced
-// as "type", at `at_ms` when given (a timed key typed late by a long advance).
-inline constexpr std::size_t kKeyQueueCapacity = 256;
-bool type_key_codes(const int* codes, std::size_t count, double at_ms = -1);
-std::size_t keys_waiting();
-
-// ---- Tap areas -------------------------------------------------------------------
-// The places tap_area() marked on the screen as it stands. tap_key() says what
-// a tap at screen pixel (x, y) types: the key of the latest place under it;
-// Space when no place is marked; -1 when places are marked but none is there.
-int tap_key(int x, int y);
-void forget_tap_areas(int left, int top, int right, int bottom);  // those overlapping this screen rectangle
-void reset_tap_areas();
-
-// What one kbhit() call costs in virtual time, so that a loop that only polls
-// still lets time pass.
-inline constexpr std::int64_t kKbhitStepNs = 1'000'000;
-
 }  // namespace nebulark::detail

@@ -17,9 +17,10 @@ std::unique_ptr<Backend> make_sdl_backend(const RunOptions& options);
 // The application id of the desktop entry, the metainfo and the icons; the
 // window's class, so that a dock groups the window with its menu entry.
 inline constexpr const char* kApplicationId = "org.nebulark.Nebulark";
-// The window's icon: size x size colour numbers, 0 transparent. The executable
-// hands it over before the window opens; without it the window has none.
-void set_window_icon(const std::uint8_t* colour_numbers, int size);
+// The window's icon: size x size pixels 0xAARRGGBB, row by row. The
+// executable hands it over before the window opens; without it the window has
+// none.
+void set_window_icon(const std::uint32_t* argb, int size);
 
 // The whole program: parse argv, pick the backend, run, report errors.
 int launch(int argc, char** argv, void (*program)());

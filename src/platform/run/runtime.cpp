@@ -22,8 +22,10 @@
 #include <utility>
 
 #include "draw/state.h"
+#include "draw/taps.h"
 #include "platform.h"
 #include "run/clock.h"
+#include "run/key_queue.h"
 #include "run/png.h"
 #include "run/runner.h"
 #include "run/usage.h"
@@ -175,7 +177,6 @@ public:
         if (ns > detail::now_ns()) detail::advance_ns(ns - detail::now_ns());
     }
     bool queue_empty() const override { return g_keys.size == 0; }
-    void type_key(int code) override { detail::type_key_codes(&code, 1); }
     bool type_keys(const std::vector<int>& codes) override {
         return detail::type_key_codes(codes.data(), codes.size());
     }
@@ -183,10 +184,6 @@ public:
         return detail::type_key_codes(codes.data(), codes.size(), at_ms);
     }
     bool frame_dirty() const override { return detail::fb().dirty; }
-    void frame_argb(std::uint32_t* out) override {
-        detail::to_argb(out);
-        detail::fb().dirty = false;
-    }
     Frame frame() override {
         detail::fb().dirty = false;
         return {detail::fb().px.data(), detail::palette_argb()};

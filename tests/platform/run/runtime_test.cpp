@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "draw/state.h"
+#include "run/key_queue.h"
 #include "platform.h"
 #include "run/launch.h"
 #include "run/runner.h"
@@ -593,12 +594,11 @@ public:
         ++waits;
         EXPECT_TRUE(blocking);
         dirty_at_wait = host.frame_dirty();
-        std::vector<std::uint32_t> frame(640 * 480);
-        host.frame_argb(frame.data());
-        corner = frame[0];
+        const platform::Host::Frame frame = host.frame();
+        corner = frame.palette[frame.colours[0]];
         dirty_after_frame = host.frame_dirty();
         host.advance_clock_to(host.now_ms() + 40);
-        host.type_key('k');
+        host.type_keys({'k'});
     }
     void end(platform::Host&, int status) override { ended.push_back(status); }
 };

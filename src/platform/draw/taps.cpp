@@ -9,7 +9,7 @@
 // virtual time, so runs without taps stay exactly as they were.
 #include <vector>
 
-#include "draw/state.h"
+#include "draw/taps.h"
 #include "platform.h"
 #include "run/keycodes.h"
 
