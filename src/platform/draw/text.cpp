@@ -24,6 +24,7 @@
 
 #include "draw/fonts.h"
 #include "draw/painter.h"
+#include "draw/screen_words.h"
 #include "draw/state.h"
 #include "platform.h"
 
@@ -352,6 +353,9 @@ void outtextxy(int x, int y, const char* text) {
     const double start_ms = detail::now_ms();
     Placer p(x, y, st.direction, advance_of(st, s), colour);
     draw_text(p, st, s);
+    if (auto* listener = detail::drawing_listener(); listener && !p.empty()) {
+        listener->text({p.left(), p.top(), p.right(), p.bottom()}, colour, s);
+    }
     if (!detail::tracing()) return;
     detail::TraceEvent e("text", start_ms);
     e.num("x", x).num("y", y).str("s", s).num("font", st.font).num("dir", st.direction).num("size", st.size)
