@@ -522,6 +522,7 @@ const checks = [
     page = await phone.newPage();
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     await page.goto(`${base}/?trace`);
+    await page.waitForFunction(() => window.nebulark && window.nebulark.frames > 0, null, { timeout: kTimeoutMs });
     const { canvas, stage } = await boxes();
     if (Math.abs(canvas.width - stage.width) > 1 || Math.abs(canvas.height - stage.width * 3 / 4) > 1) {
       throw new Error(`on the phone the picture is ${canvas.width}x${canvas.height} in a stage ${stage.width} wide`);
