@@ -19,7 +19,6 @@ using detail::i64;
 using detail::kFillPatterns;
 using detail::Painter;
 using detail::stroke;
-using detail::W;
 
 // Circles, arcs, ellipses and slices all come from one scanline conic. The
 // filled ellipse with semi-axes a, b holds, in row dy, the pixels |dx| <= W(dy),

@@ -48,8 +48,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
-constexpr int kW = SCREEN_WIDTH;
-constexpr int kH = SCREEN_HEIGHT;
 // Longest wait for an event, in getch and in long delays: the clock follows
 // real time at each wake, and a quit signal is seen within it.
 constexpr int kIdleWaitMs = 20;
@@ -107,7 +105,7 @@ private:
     std::string renderer_name_;
     // With a renderer: the picture in 32 bits, kept up to date area by area
     // and copied into the texture where it changed.
-    std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kW * kH);
+    std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
     WindowPicture texture_picture_;
     bool texture_lost_ = true;     // the texture must be filled again as a whole
     bool repaint_ = true;          // the window needs the last frame again (exposed, resized)
@@ -164,7 +162,7 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::open_window() {
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const SDL_Point size = options_.scale > 0 ? SDL_Point{kW * options_.scale, kH * options_.scale}
+    const SDL_Point size = options_.scale > 0 ? SDL_Point{SCREEN_WIDTH * options_.scale, SCREEN_HEIGHT * options_.scale}
                                               : starting_size(usable, options_.scale_mode);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
 
@@ -205,12 +203,13 @@ void SdlBackend::open_window() {
         SDL_GetRendererInfo(renderer_, &info);
         renderer_name_ = info.name;
         if (is_gl_renderer(info)) renderer_name_ += " (" + gl_renderer_name() + ")";
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
+                                     SCREEN_HEIGHT);
         if (!texture_) throw std::runtime_error(sdl_error("cannot create the picture texture"));
     }
     if (std::getenv("NEBULARK_SHOW_RENDERER")) std::fprintf(stderr, "nebulark: renderer %s\n", renderer_name_.c_str());
 
-    SDL_SetWindowMinimumSize(window_, kW / 2, kH / 2);
+    SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
     set_icon();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
@@ -414,10 +413,11 @@ void SdlBackend::present(Host& host) {
 // brought up to date only where the picture changed. False when the window
 // has no size to draw into at the moment.
 bool SdlBackend::present_with_renderer(const Host::Frame& frame) {
-    const Drawable picture{pixels_.data(), kW, kH, kW};
+    const Drawable picture{pixels_.data(), SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH};
     for (const Rect& r : texture_picture_.update(picture, frame.colours, frame.palette, texture_lost_)) {
         const SDL_Rect area{r.x, r.y, r.w, r.h};
-        SDL_UpdateTexture(texture_, &area, &pixels_[static_cast<std::size_t>(r.y * kW + r.x)], kW * 4);
+        SDL_UpdateTexture(texture_, &area, &pixels_[static_cast<std::size_t>(r.y * SCREEN_WIDTH + r.x)],
+                          SCREEN_WIDTH * 4);
         repaint_ = true;
     }
     texture_lost_ = false;
@@ -439,14 +439,14 @@ bool SdlBackend::present_with_renderer(const Host::Frame& frame) {
 // texture of that size), then filtered linearly to the final size. Without
 // render targets, the picture filtered linearly.
 SDL_Texture* SdlBackend::enlarged(const Rect& place) {
-    const int factor = std::max(1, std::min(place.w / kW, place.h / kH));
-    const bool whole = place.w == kW * factor && place.h == kH * factor;
+    const int factor = std::max(1, std::min(place.w / SCREEN_WIDTH, place.h / SCREEN_HEIGHT));
+    const bool whole = place.w == SCREEN_WIDTH * factor && place.h == SCREEN_HEIGHT * factor;
     SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (whole || factor == 1 || !SDL_RenderTargetSupported(renderer_)) return texture_;
     if (!enlarged_ || enlarged_factor_ != factor) {
         if (enlarged_) SDL_DestroyTexture(enlarged_);
-        enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW * factor,
-                                      kH * factor);
+        enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH * factor,
+                                      SCREEN_HEIGHT * factor);
         enlarged_factor_ = factor;
         if (!enlarged_) return texture_;
         SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);

@@ -11,11 +11,9 @@ namespace nebulark::platform {
 
 namespace {
 
-constexpr int kW = detail::W;
-constexpr int kH = detail::H;
-constexpr int kTileColumns = kW / FrameChanges::kTileW;
-constexpr int kTileRows = kH / FrameChanges::kTileH;
-static_assert(kTileColumns * FrameChanges::kTileW == kW && kTileRows * FrameChanges::kTileH == kH);
+constexpr int kTileColumns = SCREEN_WIDTH / FrameChanges::kTileW;
+constexpr int kTileRows = SCREEN_HEIGHT / FrameChanges::kTileH;
+static_assert(kTileColumns * FrameChanges::kTileW == SCREEN_WIDTH && kTileRows * FrameChanges::kTileH == SCREEN_HEIGHT);
 
 // Beyond this many rectangles a frame is sent as the one rectangle around all
 // of its changes: each rectangle is a request to the display of its own.
@@ -26,17 +24,17 @@ constexpr std::size_t kMaxRects = 64;
 Rect picture_rect(int w, int h, ScaleMode mode) {
     w = std::max(1, w);
     h = std::max(1, h);
-    const int factor = std::min(w / kW, h / kH);
+    const int factor = std::min(w / SCREEN_WIDTH, h / SCREEN_HEIGHT);
     int pw, ph;
     if (mode == ScaleMode::integer && factor >= 1) {
-        pw = kW * factor;
-        ph = kH * factor;
-    } else if (static_cast<std::int64_t>(w) * kH <= static_cast<std::int64_t>(h) * kW) {
+        pw = SCREEN_WIDTH * factor;
+        ph = SCREEN_HEIGHT * factor;
+    } else if (static_cast<std::int64_t>(w) * SCREEN_HEIGHT <= static_cast<std::int64_t>(h) * SCREEN_WIDTH) {
         pw = w;
-        ph = std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * kH / kW));
+        ph = std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * SCREEN_HEIGHT / SCREEN_WIDTH));
     } else {
         ph = h;
-        pw = std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * kW / kH));
+        pw = std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * SCREEN_WIDTH / SCREEN_HEIGHT));
     }
     return {(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
@@ -46,8 +44,8 @@ bool picture_point(const Rect& place, double x, double y, int& picture_x, int& p
         y >= place.y + place.h) {
         return false;
     }
-    picture_x = std::min(kW - 1, static_cast<int>((x - place.x) * kW / place.w));
-    picture_y = std::min(kH - 1, static_cast<int>((y - place.y) * kH / place.h));
+    picture_x = std::min(SCREEN_WIDTH - 1, static_cast<int>((x - place.x) * SCREEN_WIDTH / place.w));
+    picture_y = std::min(SCREEN_HEIGHT - 1, static_cast<int>((y - place.y) * SCREEN_HEIGHT / place.h));
     return true;
 }
 
@@ -97,25 +95,25 @@ AxisScale::AxisScale(int n, int m) {
 const std::vector<Rect>& FrameChanges::take(const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette) {
     rects_.clear();
     if (!known_ || palette != palette_) {
-        shown_.assign(colours, colours + kW * kH);
+        shown_.assign(colours, colours + SCREEN_WIDTH * SCREEN_HEIGHT);
         palette_ = palette;
         known_ = true;
-        rects_.push_back({0, 0, kW, kH});
+        rects_.push_back({0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
         return rects_;
     }
 
     // Rows that did not change are passed over with one comparison each.
     std::array<std::array<bool, kTileColumns>, kTileRows> changed{};
     bool any = false;
-    for (int y = 0; y < kH; ++y) {
-        const std::uint8_t* row = colours + y * kW;
-        std::uint8_t* old = shown_.data() + y * kW;
-        if (std::memcmp(row, old, kW) == 0) continue;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        const std::uint8_t* row = colours + y * SCREEN_WIDTH;
+        std::uint8_t* old = shown_.data() + y * SCREEN_WIDTH;
+        if (std::memcmp(row, old, SCREEN_WIDTH) == 0) continue;
         auto& tiles = changed[static_cast<std::size_t>(y / kTileH)];
         for (int t = 0; t < kTileColumns; ++t) {
             if (std::memcmp(row + t * kTileW, old + t * kTileW, kTileW) != 0) tiles[static_cast<std::size_t>(t)] = true;
         }
-        std::memcpy(old, row, kW);
+        std::memcpy(old, row, SCREEN_WIDTH);
         any = true;
     }
     if (!any) return rects_;
@@ -195,8 +193,8 @@ std::uint32_t from_lanes(const std::uint32_t* lanes) {
 
 void WindowPicture::lay_out(int w, int h) {
     place_ = picture_rect(w, h, mode_);
-    columns_ = AxisScale(kW, place_.w);
-    rows_ = AxisScale(kH, place_.h);
+    columns_ = AxisScale(SCREEN_WIDTH, place_.w);
+    rows_ = AxisScale(SCREEN_HEIGHT, place_.h);
 }
 
 // Scales the picture's `part` into the drawable; `out` becomes the drawable
@@ -223,31 +221,31 @@ void WindowPicture::scale(const Drawable& target, const std::uint8_t* colours,
         const AxisScale::Tap* last = rows_.end(dy);
         // Picture rows that are alike blend into the first of them: most rows
         // of a picture repeat the one above.
-        const std::uint8_t* first_row = colours + first->source * kW + from_column;
+        const std::uint8_t* first_row = colours + first->source * SCREEN_WIDTH + from_column;
         const auto alike = [&](const AxisScale::Tap& t) {
-            return std::memcmp(first_row, colours + t.source * kW + from_column, span) == 0;
+            return std::memcmp(first_row, colours + t.source * SCREEN_WIDTH + from_column, span) == 0;
         };
         if (last - first > 1 && std::all_of(first + 1, last, alike)) last = first + 1;
         const bool one_row = last - first == 1;
         if (one_row && copied_from >= 0 &&
             (first->source == copied_from ||
-             std::memcmp(first_row, colours + copied_from * kW + from_column, span) == 0)) {
+             std::memcmp(first_row, colours + copied_from * SCREEN_WIDTH + from_column, span) == 0)) {
             std::memcpy(dst + x0, dst - target.pitch + x0, bytes);
             continue;
         }
         copied_from = one_row ? first->source : -1;
         if (one_row && columns_.nearest()) {
-            const std::uint8_t* src = colours + first->source * kW;
+            const std::uint8_t* src = colours + first->source * SCREEN_WIDTH;
             for (int dx = x0; dx < x1; ++dx) dst[dx] = palette[src[columns_.begin(dx)->source] & 15u];
             continue;
         }
         for (int dx = x0; dx < x1; ++dx) {
             const AxisScale::Tap* left = columns_.begin(dx);
             const AxisScale::Tap* right = columns_.end(dx);
-            const std::uint8_t c = colours[first->source * kW + left->source];
+            const std::uint8_t c = colours[first->source * SCREEN_WIDTH + left->source];
             bool uniform = true;
             for (const AxisScale::Tap* ty = first; ty != last && uniform; ++ty) {
-                const std::uint8_t* row = colours + ty->source * kW;
+                const std::uint8_t* row = colours + ty->source * SCREEN_WIDTH;
                 for (const AxisScale::Tap* tx = left; tx != right; ++tx) {
                     if (row[tx->source] != c) {
                         uniform = false;
@@ -261,7 +259,7 @@ void WindowPicture::scale(const Drawable& target, const std::uint8_t* colours,
             }
             std::uint32_t lanes[4] = {};
             for (const AxisScale::Tap* ty = first; ty != last; ++ty) {
-                const std::uint8_t* row = colours + ty->source * kW;
+                const std::uint8_t* row = colours + ty->source * SCREEN_WIDTH;
                 for (const AxisScale::Tap* tx = left; tx != right; ++tx) {
                     // Rows blended into one take its whole weight.
                     const int wy = one_row ? AxisScale::kOne : ty->weight;
@@ -287,7 +285,7 @@ const std::vector<Rect>& WindowPicture::update(const Drawable& target, const std
         changes_.forget();
         changes_.take(colours, palette);
         Rect out;
-        scale(target, colours, palette, {0, 0, kW, kH}, out);
+        scale(target, colours, palette, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, out);
         sent_.push_back({0, 0, target.w, target.h});
         return sent_;
     }

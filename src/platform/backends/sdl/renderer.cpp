@@ -15,14 +15,13 @@ namespace nebulark::platform {
 
 // ---- Layout ----------------------------------------------------------------------
 SDL_Point starting_size(const SDL_Rect& usable, ScaleMode mode) {
-    constexpr int kW = detail::W, kH = detail::H;
     const int w = static_cast<int>(usable.w * 0.9), h = static_cast<int>(usable.h * 0.9);
-    if (mode == ScaleMode::fit && w >= kW && h >= kH) {
+    if (mode == ScaleMode::fit && w >= SCREEN_WIDTH && h >= SCREEN_HEIGHT) {
         const Rect r = picture_rect(w, h, ScaleMode::fit);
         return {r.w, r.h};
     }
-    const int factor = std::max(1, std::min(h / kH, w / kW));
-    return {kW * factor, kH * factor};
+    const int factor = std::max(1, std::min(h / SCREEN_HEIGHT, w / SCREEN_WIDTH));
+    return {SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor};
 }
 
 // ---- Renderer choice -------------------------------------------------------------

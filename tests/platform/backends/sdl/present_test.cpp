@@ -17,8 +17,6 @@
 namespace nebulark::platform {
 namespace {
 
-constexpr int W = detail::W;
-constexpr int H = detail::H;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kUnsent = 0x12345678u;  // what a window shows where nothing was sent
 
@@ -113,13 +111,13 @@ TEST(AxisScale, EveryPicturePixelGetsAnEvenShareAtEveryLength) {
 
 // A frame and its colours, as the runtime hands them over.
 struct Frame {
-    std::vector<std::uint8_t> colours = std::vector<std::uint8_t>(W * H, 0);
+    std::vector<std::uint8_t> colours = std::vector<std::uint8_t>(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
     std::array<std::uint32_t, 16> palette = detail::palette_argb();
 
     void fill(int x, int y, int w, int h, int colour) {
         for (int j = y; j < y + h; ++j)
             for (int i = x; i < x + w; ++i)
-                colours[static_cast<std::size_t>(j * W + i)] = static_cast<std::uint8_t>(colour);
+                colours[static_cast<std::size_t>(j * SCREEN_WIDTH + i)] = static_cast<std::uint8_t>(colour);
     }
     void background(int colour) { palette[0] = palette[static_cast<std::size_t>(colour)]; }
 };
@@ -189,7 +187,7 @@ TEST(WindowPicture, WholeFactorsShowEachPixelAsASharpBlock) {
         window.show(picture, frame);
         for (int y = 0; y < 1440; ++y) {
             for (int x = 0; x < 1920; ++x) {
-                const std::uint32_t want = frame.palette[frame.colours[static_cast<std::size_t>(y / 3 * W + x / 3)]];
+                const std::uint32_t want = frame.palette[frame.colours[static_cast<std::size_t>(y / 3 * SCREEN_WIDTH + x / 3)]];
                 ASSERT_EQ(window.at(x, y), want) << x << "," << y;
             }
         }
@@ -221,7 +219,7 @@ TEST(WindowPicture, FittedPictureStaysSharpAndShrunkStrokesFadeInsteadOfVanishin
 
     for (int column : {200, 201}) {
         Frame stroke;
-        stroke.fill(column, 0, 1, H, 15);
+        stroke.fill(column, 0, 1, SCREEN_HEIGHT, 15);
         WindowPicture shrunk(ScaleMode::fit);
         Window small(320, 240);
         small.show(shrunk, stroke);
@@ -301,8 +299,8 @@ TEST(WindowPicture, DisplayMatchesTheScaledFrameThroughChangesResizesAndFullScre
             for (int step = 0; step < 25; ++step) {
                 const int marks = 1 + pick(4);
                 for (int m = 0; m < marks; ++m) {
-                    const int x = pick(W), y = pick(H);
-                    const int w = 1 + pick(std::min(60, W - x)), h = 1 + pick(std::min(40, H - y));
+                    const int x = pick(SCREEN_WIDTH), y = pick(SCREEN_HEIGHT);
+                    const int w = 1 + pick(std::min(60, SCREEN_WIDTH - x)), h = 1 + pick(std::min(40, SCREEN_HEIGHT - y));
                     frame.fill(x, y, w, h, pick(16));
                 }
                 if (step == 12) frame.background(pick(16));

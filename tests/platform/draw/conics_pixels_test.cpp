@@ -1,4 +1,4 @@
-// raster_pixels_test.cpp - the exact pixels of the curves, slices and lines on
+// conics_pixels_test.cpp - the exact pixels of the curves, slices and lines on
 // a table of cases: angles across 0 and 360 degrees, tiny and huge radii, both
 // thicknesses, clipped and unclipped. The hashes are those of the straight
 // per-pixel angle test these operations were first written with, so a faster
@@ -14,6 +14,7 @@
 
 #include "draw/state.h"
 #include "platform.h"
+#include "run/clock.h"
 
 namespace nebulark {
 namespace {
@@ -145,7 +146,7 @@ protected:
         detail::reset_clock();
         detail::set_draw_rate(1'000'000);
     }
-    void TearDown() override { detail::set_draw_rate(2'000'000); }
+    void TearDown() override { detail::set_draw_rate(platform::kDefaultDrawRate); }
 };
 
 TEST_F(RasterPixels, CurvesSlicesAndLinesDrawTheirKnownPixels) {
