@@ -8,18 +8,15 @@
 // only when the picture changed.
 //
 // Frames go through an accelerated renderer's texture or straight into the
-// window's surface (renderer.h); closing the window, Ctrl+Q, SIGINT and SIGTERM
+// window's surface (window.h); closing the window, Ctrl+Q, SIGINT and SIGTERM
 // end the run with status 0 wherever the program is (system.h).
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -27,12 +24,9 @@
 #include <thread>
 #include <vector>
 
-#include "backends/sdl/fullscreen.h"
 #include "backends/sdl/keys.h"
-#include "backends/sdl/present.h"
-#include "backends/sdl/renderer.h"
-#include "backends/sdl/surface.h"
 #include "backends/sdl/system.h"
+#include "backends/sdl/window.h"
 #include "draw/taps.h"
 #include "run/key_feeder.h"
 #include "run/launch.h"
@@ -55,16 +49,11 @@ constexpr int kIdleWaitMs = 20;
 // (and so real) milliseconds.
 constexpr double kPollEveryMs = 4;
 
-const std::uint32_t* g_icon = nullptr;  // set_window_icon's picture
-int g_icon_size = 0;
-
 // Real time for the pacer: milliseconds of the steady clock, and back.
 double real_ms(Clock::time_point t) { return Millis(t.time_since_epoch()).count(); }
 Clock::time_point real_moment(double ms) {
     return Clock::time_point(std::chrono::duration_cast<Clock::duration>(Millis(ms)));
 }
-
-std::string sdl_error(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
 class SdlBackend final : public Backend {
 public:
@@ -78,9 +67,6 @@ public:
     void end(Host& host, int status) override;
 
 private:
-    void open_window();
-    void set_icon();  // set_window_icon's picture, when there is one
-    void close_window();
     void start_clock(Host& host);
     void sleep_until(Host& host, Clock::time_point until);
     void pump(Host& host);
@@ -88,27 +74,12 @@ private:
     void type(Host& host, const std::vector<int>& codes);
     void tap(Host& host, int x, int y);
     void present(Host& host);
-    bool present_with_renderer(const Host::Frame& frame);
-    SDL_Texture* enlarged(const Rect& place);
     void save_screenshot();
 
     RunOptions options_;
     std::optional<KeyFeeder> feeder_;
     KeyTranslator keys_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    SDL_Texture* enlarged_ = nullptr;  // the picture enlarged by a whole factor, for filtering on
-    int enlarged_factor_ = 0;
-    FullScreen full_screen_;
-    std::optional<SurfacePicture> surface_;  // without a renderer: the window's own surface
-    std::string renderer_name_;
-    // With a renderer: the picture in 32 bits, kept up to date area by area
-    // and copied into the texture where it changed.
-    std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
-    WindowPicture texture_picture_;
-    bool texture_lost_ = true;     // the texture must be filled again as a whole
-    bool repaint_ = true;          // the window needs the last frame again (exposed, resized)
+    std::optional<Window> window_;
     Pacer pacer_;
     double next_tick_ms_ = 0;      // advance() rests until the clock reaches this
     double next_poll_ms_ = 0;      // a polling kbhit looks at the window again from here
@@ -141,9 +112,8 @@ SdlBackend::SdlBackend(const RunOptions& options) : options_(options) {
         throw std::runtime_error("no display found (SDL offers only its " + driver + " video driver)");
     }
     try {
-        open_window();
+        window_.emplace(options_.scale, options_.fullscreen, options_.scale_mode);
     } catch (...) {
-        close_window();
         SDL_Quit();
         throw;
     }
@@ -154,90 +124,9 @@ SdlBackend::SdlBackend(const RunOptions& options) : options_(options) {
 
 SdlBackend::~SdlBackend() {
     restore_signal_handlers();
-    close_window();
+    window_.reset();
     stop_watchdog();
     SDL_Quit();
-}
-
-void SdlBackend::open_window() {
-    SDL_Rect usable{0, 0, 1024, 768};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    const SDL_Point size = options_.scale > 0 ? SDL_Point{SCREEN_WIDTH * options_.scale, SCREEN_HEIGHT * options_.scale}
-                                              : starting_size(usable, options_.scale_mode);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-
-    auto create = [&] {
-        window_ = SDL_CreateWindow("THE NEBULARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   size.x, size.y, flags);
-        if (!window_) throw std::runtime_error(sdl_error("cannot create the window"));
-    };
-    create();
-
-    const char* forced = std::getenv("NEBULARK_RENDERER");
-    const std::string choice = forced ? forced : "";
-    const bool sdl_decides = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    if (choice == "accelerated" || sdl_decides || (choice != "software" && !lacks_gpu_device())) {
-        renderer_ = SDL_CreateRenderer(window_, -1, sdl_decides ? 0 : SDL_RENDERER_ACCELERATED);
-        if (renderer_ && choice != "accelerated" && !sdl_decides) {
-            SDL_RendererInfo info{};
-            SDL_GetRendererInfo(renderer_, &info);
-            if (is_gl_renderer(info) && is_software_gl(gl_renderer_name())) {
-                // A GL context leaves its mark on the window; the software
-                // renderer gets a fresh one.
-                SDL_DestroyRenderer(renderer_);
-                renderer_ = nullptr;
-                SDL_DestroyWindow(window_);
-                window_ = nullptr;
-                create();
-            }
-        }
-    }
-    if (!renderer_ && SurfacePicture::available(window_)) {
-        surface_.emplace(window_, options_.scale_mode);
-        renderer_name_ = std::string("software, into the window surface (") + SDL_GetCurrentVideoDriver() + ")";
-    } else {
-        // A window without a surface of its own gets whatever renderer SDL has.
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) throw std::runtime_error(sdl_error("cannot create a renderer"));
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer_, &info);
-        renderer_name_ = info.name;
-        if (is_gl_renderer(info)) renderer_name_ += " (" + gl_renderer_name() + ")";
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
-                                     SCREEN_HEIGHT);
-        if (!texture_) throw std::runtime_error(sdl_error("cannot create the picture texture"));
-    }
-    if (std::getenv("NEBULARK_SHOW_RENDERER")) std::fprintf(stderr, "nebulark: renderer %s\n", renderer_name_.c_str());
-
-    SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
-    set_icon();
-    SDL_ShowWindow(window_);
-    SDL_RaiseWindow(window_);
-    if (options_.fullscreen) full_screen_.set(window_, true);
-}
-
-void SdlBackend::set_icon() {
-    if (!g_icon) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, g_icon_size, g_icon_size, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!icon) return;  // the window simply has no icon
-    for (int y = 0; y < g_icon_size; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) + y * icon->pitch);
-        std::copy_n(g_icon + y * g_icon_size, g_icon_size, row);
-    }
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
-}
-
-void SdlBackend::close_window() {
-    surface_.reset();
-    if (enlarged_) SDL_DestroyTexture(enlarged_);
-    enlarged_ = nullptr;
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
 }
 
 void SdlBackend::start_clock(Host& host) {
@@ -261,7 +150,7 @@ void SdlBackend::advance(Host& host) {
         pump(host);
         // Shown before the sleep: what is on the screen now is what the
         // program has drawn by this moment, and it stays up while it waits.
-        if (host.frame_dirty() || repaint_) present(host);
+        if (host.frame_dirty() || window_->needs_repaint()) present(host);
     }
     sleep_until(host, due);
 }
@@ -279,7 +168,7 @@ void SdlBackend::sleep_until(Host& host, Clock::time_point until) {
         }
         if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(left - 1, double{kIdleWaitMs})))) pump(host);
         if (quit_signalled()) host.finish(0);
-        if (repaint_) present(host);
+        if (window_->needs_repaint()) present(host);
     }
 }
 
@@ -288,7 +177,7 @@ void SdlBackend::wait_input(Host& host, bool blocking) {
     // Scripted keys (--keys) come first; the feeder moves the clock on to the
     // moment each is due, and advance() makes that moment real.
     if (feeder_ && (feeder_->untimed_left() || feeder_->timed_left())) {
-        if (blocking && (host.frame_dirty() || repaint_)) present(host);
+        if (blocking && (host.frame_dirty() || window_->needs_repaint())) present(host);
         feeder_->wait(host, blocking);
         pump(host);
         return;
@@ -303,7 +192,7 @@ void SdlBackend::wait_input(Host& host, bool blocking) {
         }
         return;
     }
-    if (host.frame_dirty() || repaint_) present(host);
+    if (host.frame_dirty() || window_->needs_repaint()) present(host);
     while (host.queue_empty()) {
         const bool event = SDL_WaitEventTimeout(nullptr, kIdleWaitMs) != 0;
         // The clock follows real time while the program waits, so that the
@@ -312,7 +201,7 @@ void SdlBackend::wait_input(Host& host, bool blocking) {
         if (now_real > host.now_ms()) host.advance_clock_to(now_real);
         if (event) pump(host);
         if (quit_signalled()) host.finish(0);
-        if (repaint_) present(host);
+        if (window_->needs_repaint()) present(host);
     }
 }
 
@@ -320,7 +209,7 @@ void SdlBackend::end(Host&, int) {
     if (feeder_) feeder_->report_drops();
     expect_late_x_errors();
     restore_signal_handlers();
-    close_window();
+    window_.reset();
     stop_watchdog();
 }
 
@@ -338,23 +227,17 @@ void SdlBackend::handle(Host& host, const SDL_Event& event) {
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: repaint_ = true; break;
+                case SDL_WINDOWEVENT_SHOWN: window_->repaint(); break;
                 default: break;
             }
             break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            repaint_ = true;
-            texture_lost_ = true;
-            break;
+        case SDL_RENDER_DEVICE_RESET: window_->texture_lost(); break;
         case SDL_KEYDOWN: {
             const KeyOutcome out = keys_.key_down(event.key.keysym, event.key.repeat != 0);
             switch (out.action) {
                 case WindowAction::quit: host.finish(0); break;
-                case WindowAction::toggle_fullscreen:
-                    full_screen_.set(window_, !full_screen_.on(window_));
-                    repaint_ = true;
-                    break;
+                case WindowAction::toggle_fullscreen: window_->toggle_fullscreen(); break;
                 case WindowAction::screenshot: save_screenshot(); break;
                 case WindowAction::none: break;
             }
@@ -377,16 +260,10 @@ void SdlBackend::handle(Host& host, const SDL_Event& event) {
     }
 }
 
-// A click at window point (x, y): the key of the place it hit on the picture
-// (window points may be fewer than the pixels drawn on a high-density screen).
+// A click at window point (x, y): the key of the place it hit on the picture.
 void SdlBackend::tap(Host& host, int x, int y) {
-    int points_w = 0, points_h = 0, pixels_w = 0, pixels_h = 0;
-    SDL_GetWindowSize(window_, &points_w, &points_h);
-    SDL_GetWindowSizeInPixels(window_, &pixels_w, &pixels_h);
-    if (points_w <= 0 || points_h <= 0) return;
-    const Rect place = picture_rect(pixels_w, pixels_h, options_.scale_mode);
     int px = 0, py = 0;
-    if (!picture_point(place, (x + 0.5) * pixels_w / points_w, (y + 0.5) * pixels_h / points_h, px, py)) return;
+    if (!window_->picture_at(x, y, px, py)) return;
     if (const int key = detail::tap_key(px, py); key >= 0) type(host, {key});
 }
 
@@ -402,61 +279,9 @@ void SdlBackend::type(Host& host, const std::vector<int>& codes) {
 }
 
 // Shows the frame: of a frame that changed, only the changed areas; an
-// unchanged frame is shown again only when the window needs it (repaint_).
-void SdlBackend::present(Host& host) {
-    const Host::Frame frame = host.frame();
-    const bool shown = surface_ ? surface_->show(frame.colours, frame.palette, repaint_) : present_with_renderer(frame);
-    if (shown) repaint_ = false;
-}
+// unchanged frame is shown again only when the window needs it.
+void SdlBackend::present(Host& host) { window_->show(host.frame()); }
 
-// A renderer draws the whole window every time; the texture, though, is
-// brought up to date only where the picture changed. False when the window
-// has no size to draw into at the moment.
-bool SdlBackend::present_with_renderer(const Host::Frame& frame) {
-    const Drawable picture{pixels_.data(), SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH};
-    for (const Rect& r : texture_picture_.update(picture, frame.colours, frame.palette, texture_lost_)) {
-        const SDL_Rect area{r.x, r.y, r.w, r.h};
-        SDL_UpdateTexture(texture_, &area, &pixels_[static_cast<std::size_t>(r.y * SCREEN_WIDTH + r.x)],
-                          SCREEN_WIDTH * 4);
-        repaint_ = true;
-    }
-    texture_lost_ = false;
-    if (!repaint_) return true;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    const Rect place = picture_rect(w, h, options_.scale_mode);
-    const SDL_Rect dst{place.x, place.y, place.w, place.h};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, enlarged(place), nullptr, &dst);
-    SDL_RenderPresent(renderer_);
-    return true;
-}
-
-// The texture to stretch onto `place`, sharp bilinear as the window surface
-// has it: at a whole factor the picture itself, sampled nearest; otherwise
-// the picture enlarged by the largest whole factor that fits (nearest, in a
-// texture of that size), then filtered linearly to the final size. Without
-// render targets, the picture filtered linearly.
-SDL_Texture* SdlBackend::enlarged(const Rect& place) {
-    const int factor = std::max(1, std::min(place.w / SCREEN_WIDTH, place.h / SCREEN_HEIGHT));
-    const bool whole = place.w == SCREEN_WIDTH * factor && place.h == SCREEN_HEIGHT * factor;
-    SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (whole || factor == 1 || !SDL_RenderTargetSupported(renderer_)) return texture_;
-    if (!enlarged_ || enlarged_factor_ != factor) {
-        if (enlarged_) SDL_DestroyTexture(enlarged_);
-        enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH * factor,
-                                      SCREEN_HEIGHT * factor);
-        enlarged_factor_ = factor;
-        if (!enlarged_) return texture_;
-        SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
-    }
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    SDL_SetRenderTarget(renderer_, enlarged_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    return enlarged_;
-}
 
 // A path as it may be printed: as it is, unless it holds control bytes that
 // would reach the terminal, then quoted as the messages quote.
@@ -493,11 +318,6 @@ void SdlBackend::save_screenshot() {
 }
 
 }  // namespace
-
-void set_window_icon(const std::uint32_t* argb, int size) {
-    g_icon = argb;
-    g_icon_size = size;
-}
 
 std::unique_ptr<Backend> make_sdl_backend(const RunOptions& options) {
     return std::make_unique<SdlBackend>(options);
