@@ -173,8 +173,8 @@ SDL_Texture* Window::enlarged(const Rect& place) {
     if (whole || factor == 1 || !SDL_RenderTargetSupported(renderer_)) return texture_;
     if (!enlarged_ || enlarged_factor_ != factor) {
         if (enlarged_) SDL_DestroyTexture(enlarged_);
-        enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH * factor,
-                                      SCREEN_HEIGHT * factor);
+        enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor);
         enlarged_factor_ = factor;
         if (!enlarged_) return texture_;
         SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);

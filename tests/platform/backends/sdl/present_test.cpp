@@ -187,7 +187,8 @@ TEST(WindowPicture, WholeFactorsShowEachPixelAsASharpBlock) {
         window.show(picture, frame);
         for (int y = 0; y < 1440; ++y) {
             for (int x = 0; x < 1920; ++x) {
-                const std::uint32_t want = frame.palette[frame.colours[static_cast<std::size_t>(y / 3 * SCREEN_WIDTH + x / 3)]];
+                const std::size_t source = static_cast<std::size_t>(y / 3 * SCREEN_WIDTH + x / 3);
+                const std::uint32_t want = frame.palette[frame.colours[source]];
                 ASSERT_EQ(window.at(x, y), want) << x << "," << y;
             }
         }
@@ -300,7 +301,8 @@ TEST(WindowPicture, DisplayMatchesTheScaledFrameThroughChangesResizesAndFullScre
                 const int marks = 1 + pick(4);
                 for (int m = 0; m < marks; ++m) {
                     const int x = pick(SCREEN_WIDTH), y = pick(SCREEN_HEIGHT);
-                    const int w = 1 + pick(std::min(60, SCREEN_WIDTH - x)), h = 1 + pick(std::min(40, SCREEN_HEIGHT - y));
+                    const int w = 1 + pick(std::min(60, SCREEN_WIDTH - x));
+                    const int h = 1 + pick(std::min(40, SCREEN_HEIGHT - y));
                     frame.fill(x, y, w, h, pick(16));
                 }
                 if (step == 12) frame.background(pick(16));
