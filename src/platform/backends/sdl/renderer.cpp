@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "draw/state.h"
+#include "screen.h"
 
 namespace nebulark::platform {
 
