@@ -106,6 +106,8 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndTheUsage) {
         {{"--draw-rate", "fast"}, "fast"},
         {{"--scale", "0"}, "--scale"},
         {{"--scale", "2.5"}, "2.5"},
+        {{"--scale-mode", "stretch"}, "stretch"},
+        {{"--scale-mode"}, "--scale-mode"},
         {{"--headless=yes"}, "--headless"},
         {{"--start"}, "--start"},
     };
@@ -280,7 +282,7 @@ TEST(CommandLine, HelpDescribesEveryOptionAndVersionNamesTheProgram) {
     const Result help = run_program({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* word : {"--headless", "--keys", "--keys-file", "--dwell", "--snap", "--trace",
-                             "--trace-draw", "--max-time", "--draw-rate", "--scale", "--fullscreen",
+                             "--trace-draw", "--max-time", "--draw-rate", "--scale", "--scale-mode", "--fullscreen",
                              "--screenshot-dir", "--help", "--version", "Alt+Enter", "Ctrl+Q",
                              "PrintScreen", "@MS:KEY", "PgUp", "F12"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
