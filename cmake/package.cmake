@@ -56,6 +56,7 @@ add_custom_target(nebulark_share ALL DEPENDS ${icon_pngs} "${share_dir}/man/nebu
 
 # ---- Install --------------------------------------------------------------------
 install(TARGETS nebulark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS nebulark_window LIBRARY DESTINATION ${NEBULARK_MODULE_DIR})
 install(FILES data/${NEBULARK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size IN LISTS icon_sizes)
   install(FILES "${share_dir}/icons/${size}.png"

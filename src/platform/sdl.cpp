@@ -73,8 +73,6 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 // real time at each wake, and a quit signal is seen within it.
 constexpr int kIdleWaitMs = 20;
 
-const std::uint8_t* g_icon = nullptr;  // set_window_icon's picture
-int g_icon_size = 0;
 // When real time falls this far behind the virtual clock (a stalled machine,
 // a window being dragged), the backend lets the lag go instead of rushing the
 // program to catch up.
@@ -338,15 +336,17 @@ void SdlBackend::open_window() {
 }
 
 void SdlBackend::set_icon() {
-    if (!g_icon) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, g_icon_size, g_icon_size, 32, SDL_PIXELFORMAT_ARGB8888);
+    const WindowIcon given = window_icon();
+    if (!given.pixels) return;
+    const int size = given.size;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) return;  // the window simply has no icon
     // Colour 0 is clear; the others show as they do on the screen.
     const std::array<std::uint32_t, 16> argb = detail::palette_argb();
-    for (int y = 0; y < g_icon_size; ++y) {
+    for (int y = 0; y < size; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) + y * icon->pitch);
-        for (int x = 0; x < g_icon_size; ++x) {
-            const int c = g_icon[y * g_icon_size + x] & 15;
+        for (int x = 0; x < size; ++x) {
+            const int c = given.pixels[y * size + x] & 15;
             row[x] = c == 0 ? 0 : argb[static_cast<std::size_t>(c)];
         }
     }
@@ -572,13 +572,10 @@ void SdlBackend::save_screenshot() {
 
 }  // namespace
 
-void set_window_icon(const std::uint8_t* colour_numbers, int size) {
-    g_icon = colour_numbers;
-    g_icon_size = size;
-}
-
-std::unique_ptr<Backend> make_sdl_backend(const RunOptions& options) {
-    return std::make_unique<SdlBackend>(options);
-}
-
 }  // namespace nebulark::platform
+
+// The module's entry point: make_sdl_backend finds it by this name.
+extern "C" __attribute__((visibility("default"))) nebulark::platform::Backend* nebulark_window_backend(
+    const nebulark::platform::RunOptions* options) {
+    return new nebulark::platform::SdlBackend(*options);
+}
