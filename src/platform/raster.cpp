@@ -129,13 +129,23 @@ public:
         const auto n = static_cast<std::size_t>(x1 - x0 + 1);
         std::uint8_t* at = px_ + (y0 * W + x0);
         const std::uint8_t c = colour_;
-        for (i64 y = y0; y <= y1; ++y, at += W) {
-            switch (n) {
-                case 3: at[2] = c; [[fallthrough]];
-                case 2: at[1] = c; [[fallthrough]];
-                case 1: at[0] = c; break;
-                default: std::memset(at, c, n);
-            }
+        const auto c2 = static_cast<std::uint16_t>(c * 0x0101);
+        // A loop for each width: three pixels are two stores that overlap.
+        switch (n) {
+            case 3:
+                for (i64 y = y0; y <= y1; ++y, at += W) {
+                    std::memcpy(at, &c2, 2);
+                    std::memcpy(at + 1, &c2, 2);
+                }
+                break;
+            case 2:
+                for (i64 y = y0; y <= y1; ++y, at += W) std::memcpy(at, &c2, 2);
+                break;
+            case 1:
+                for (i64 y = y0; y <= y1; ++y, at += W) *at = c;
+                break;
+            default:
+                for (i64 y = y0; y <= y1; ++y, at += W) std::memset(at, c, n);
         }
         written_ += n * static_cast<std::uint64_t>(y1 - y0 + 1);
     }

@@ -23,8 +23,12 @@
 // The way out. Closing the window, Ctrl+Q, SIGINT and SIGTERM end the run with
 // status 0 wherever the program is. SDL's own signal handlers are off: they
 // push an event from inside the signal, which takes SDL's locks and talks to
-// the X server. Ours only raises a flag, which advance() checks on every call
-// and the event waits at least every kIdleWaitMs.
+// the X server. Ours raises a flag, which advance() checks on every call, and
+// writes a byte into a pipe; a watcher thread that waits on the pipe pushes
+// the quit event, which ends the event wait at once. So a program waiting for
+// a key sleeps until an event comes; the event waits still look at the flag
+// every kIdleWaitMs, for a display that has stopped answering and so cannot
+// pass the quit event on.
 //
 // The X server may answer a request after its window is gone: SDL wakes its
 // own event wait with a message to the window, and when the window is closed
@@ -40,7 +44,11 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cerrno>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,9 +77,9 @@ using Millis = std::chrono::duration<double, std::milli>;
 constexpr int kW = detail::W;
 constexpr int kH = detail::H;
 constexpr double kFrameMs = 1000.0 / 60.0;
-// Longest wait for an event, in getch and in long delays: the clock follows
-// real time at each wake, and a quit signal is seen within it.
-constexpr int kIdleWaitMs = 20;
+// Longest wait for an event, in getch and in long delays: a quit signal is
+// seen within it even when its event cannot get through.
+constexpr int kIdleWaitMs = 500;
 
 // When real time falls this far behind the virtual clock (a stalled machine,
 // a window being dragged), the backend lets the lag go instead of rushing the
@@ -86,9 +94,46 @@ volatile std::sig_atomic_t g_quit_signal = 0;
 struct sigaction g_previous_int {};
 struct sigaction g_previous_term {};
 
-extern "C" void on_quit_signal(int) { g_quit_signal = 1; }
+int g_wake_pipe[2] = {-1, -1};  // the handler writes, the watcher reads
+std::thread g_watcher;
+constexpr char kQuitByte = 'q', kStopByte = 's';
 
+extern "C" void on_quit_signal(int) {
+    g_quit_signal = 1;
+    const int saved = errno;
+    if (g_wake_pipe[1] >= 0) [[maybe_unused]] const ssize_t n = write(g_wake_pipe[1], &kQuitByte, 1);
+    errno = saved;
+}
+
+// Turns each byte of the pipe into a quit event until it reads the stop byte.
+void watch_signals(int fd) {
+    for (;;) {
+        char byte = 0;
+        const ssize_t n = read(fd, &byte, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != 1 || byte != kQuitByte) return;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+}
+
+bool g_handlers_installed = false;
+
+// Without a pipe the flag alone ends the run, at the next wake of a wait.
 void install_signal_handlers() {
+    g_handlers_installed = true;
+    if (pipe2(g_wake_pipe, O_CLOEXEC) == 0) {
+        fcntl(g_wake_pipe[1], F_SETFL, O_NONBLOCK);  // the handler never blocks
+        // The watcher takes no signals: they go to the program's own thread.
+        sigset_t quit_signals, previous;
+        sigemptyset(&quit_signals);
+        sigaddset(&quit_signals, SIGINT);
+        sigaddset(&quit_signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &quit_signals, &previous);
+        g_watcher = std::thread(watch_signals, g_wake_pipe[0]);
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    }
     struct sigaction action {};
     action.sa_handler = &on_quit_signal;
     sigemptyset(&action.sa_mask);
@@ -96,9 +141,20 @@ void install_signal_handlers() {
     sigaction(SIGTERM, &action, &g_previous_term);
 }
 
+// May be called more than once; the first call does the work.
 void restore_signal_handlers() {
+    if (!g_handlers_installed) return;
+    g_handlers_installed = false;
     sigaction(SIGINT, &g_previous_int, nullptr);
     sigaction(SIGTERM, &g_previous_term, nullptr);
+    if (g_wake_pipe[1] < 0) return;
+    const int write_end = g_wake_pipe[1];
+    g_wake_pipe[1] = -1;
+    [[maybe_unused]] const ssize_t n = write(write_end, &kStopByte, 1);
+    if (g_watcher.joinable()) g_watcher.join();
+    close(write_end);
+    close(g_wake_pipe[0]);
+    g_wake_pipe[0] = -1;
 }
 
 // ---- X errors --------------------------------------------------------------------
