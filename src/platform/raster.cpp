@@ -770,7 +770,8 @@ bool may_keep(std::size_t bytes) {
 // pixel, written twice in the same colour; the count charged is each pixel once.
 class KeptRing {
 public:
-    KeptRing(bool thick, i64 a, i64 b, i64 oa, i64 ob) : oa_(oa), ob_(ob) {
+    KeptRing(bool thick, i64 a, i64 b, i64 oa, i64 ob)
+        : oa_(oa), ob_(ob), runs_(static_cast<std::size_t>(ob) + 1, Run{1, 0}) {
         first_.reserve(static_cast<std::size_t>(ob) + 2);
         counted_.reserve(static_cast<std::size_t>(ob) + 2);
         counted_.push_back(0);
@@ -780,6 +781,7 @@ public:
                 first_.push_back(static_cast<std::uint32_t>(plus_.size()));
                 if (next_d < d) counted_.push_back(counted_.back());
             }
+            runs_[static_cast<std::size_t>(d)] = Run{static_cast<std::int32_t>(from), static_cast<std::int32_t>(to)};
             for (i64 x = from; x <= to; ++x) {
                 plus_.push_back(static_cast<std::int32_t>(d * W + x));
                 minus_.push_back(static_cast<std::int32_t>(d * W - x));
@@ -793,16 +795,30 @@ public:
         }
     }
 
-    std::size_t bytes() const { return plus_.size() * 8 + first_.size() * 12; }
+    std::size_t bytes() const { return plus_.size() * 8 + first_.size() * 20; }
 
-    // Draws the ring round (cx, cy) when its columns lie inside the clip (its
-    // rows may be cut); false when they do not, and nothing was drawn.
-    bool draw(Painter& p, i64 cx, i64 cy) const {
+    // Draws the ring round (cx, cy).
+    void draw(Painter& p, i64 cx, i64 cy) const {
         const Clip& c = p.clip();
-        if (cx - oa_ < c.x0 || cx + oa_ > c.x1) return false;
         // Rows d of the ring above the centre and below it that lie in the clip.
         const i64 up0 = std::max<i64>(0, cy - c.y1), up1 = std::min(ob_, cy - c.y0);
         const i64 dn0 = std::max<i64>(0, c.y0 - cy), dn1 = std::min(ob_, c.y1 - cy);
+        if (cx - oa_ < c.x0 || cx + oa_ > c.x1) {
+            // Cut at the sides too: the rows' runs, cut to the clip's columns
+            // as whole_outline cuts them.
+            for (i64 d = std::min(up0, dn0); d <= std::max(up1, dn1); ++d) {
+                const Run r = runs_[static_cast<std::size_t>(d)];
+                if (r.to < 0) continue;
+                const i64 up = d >= up0 && d <= up1 ? cy - d : -1;
+                const i64 down = d != 0 && d >= dn0 && d <= dn1 ? cy + d : -1;
+                if (r.from == 0) {
+                    p.row_pair(cx - r.to, cx + r.to, 1, 0, up, down);
+                } else {
+                    p.row_pair(cx - r.to, cx - r.from, cx + r.from, cx + r.to, up, down);
+                }
+            }
+            return;
+        }
         std::uint8_t* const px = p.pixels();
         const i64 centre = cy * W + cx;
         const std::uint8_t colour = p.colour();
@@ -843,11 +859,14 @@ public:
         const i64 below0 = std::max<i64>(dn0, 1);
         if (below0 <= dn1) pixels += counted_[dn1 + 1] - counted_[below0];
         p.count_written(pixels);
-        return true;
     }
 
 private:
+    struct Run {
+        std::int32_t from, to;  // to < 0: the row is not reached
+    };
     i64 oa_, ob_;
+    std::vector<Run> runs_;               // |dx| from..to in rows d and -d, d = 0..ob
     std::vector<std::int32_t> plus_, minus_;
     std::vector<std::uint32_t> first_;     // first pixel of row d, d = 0..ob + 1
     std::vector<std::uint64_t> counted_;   // screen pixels of rows 0..d - 1, one side of the centre
@@ -1015,8 +1034,10 @@ void draw_conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bo
               dy1);
     if (dy0 > dy1 || dx0 > dx1) return;
     if (sweep.full && !pattern) {
-        const KeptRing* ring = kept_shape<KeptRing>(thick, a, b, oa, ob);
-        if (ring && ring->draw(p, cx, cy)) return;
+        if (const KeptRing* ring = kept_shape<KeptRing>(thick, a, b, oa, ob)) {
+            ring->draw(p, cx, cy);
+            return;
+        }
         if (thick) whole_outline<true>(p, cx, cy, a, b, oa, ob, dy0, dy1);
         else whole_outline<false>(p, cx, cy, a, b, oa, ob, dy0, dy1);
         return;
