@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "run.h"
+#include "run/launch.h"
 
 namespace platform = nebulark::platform;
 namespace fs = std::filesystem;

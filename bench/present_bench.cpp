@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "internal.h"
-#include "present.h"
+#include "draw/state.h"
+#include "backends/sdl/present.h"
 
 namespace {
 

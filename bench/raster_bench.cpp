@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "internal.h"
+#include "draw/state.h"
 #include "platform.h"
 
 namespace {

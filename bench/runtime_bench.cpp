@@ -7,9 +7,10 @@
 #include <string>
 #include <iterator>
 
-#include "internal.h"
+#include "draw/state.h"
 #include "platform.h"
-#include "run.h"
+#include "run/launch.h"
+#include "run/runner.h"
 #include "screens.h"
 
 namespace nk = nebulark;

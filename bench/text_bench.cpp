@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "internal.h"
+#include "draw/state.h"
 #include "platform.h"
 
 namespace nk = nebulark;

@@ -19,12 +19,13 @@
 #include <thread>
 #include <vector>
 
-#include "internal.h"
+#include "draw/state.h"
 #include "platform.h"
-#include "present.h"
-#include "run.h"
+#include "backends/sdl/present.h"
+#include "run/launch.h"
+#include "run/runner.h"
 #include "screens.h"
-#include "sdl_surface.h"
+#include "backends/sdl/surface.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ set(icon_sizes 32 64 128 256)
 
 # ---- Icons and the window's icon ----------------------------------------------
 add_executable(nebulark_icongen tools/icongen.cpp)
-target_link_libraries(nebulark_icongen PRIVATE nebulark_platform)
+target_link_libraries(nebulark_icongen PRIVATE nebulark_platform_internals)
 set(icon_pngs "")
 foreach(size IN LISTS icon_sizes)
   list(APPEND icon_pngs "${share_dir}/icons/${size}.png")

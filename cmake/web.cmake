@@ -1,5 +1,5 @@
 # The browser build: the screens and the portable platform compiled to
-# WebAssembly with emscripten, on the canvas backend (src/platform/web/).
+# WebAssembly with emscripten, on the canvas backend (src/platform/backends/web/).
 #
 # Out come nebulark.js and nebulark.wasm beside the page index.html; `cmake
 # --install` puts the three of them, and nothing else, into the prefix. No
@@ -34,13 +34,16 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 # ---- The platform layer, without the window, PNG files and command line --------
-file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(sdl[^/]*|png|cli)\\.cpp$")
-set(web_dir "${PROJECT_SOURCE_DIR}/src/platform/web")
-add_library(nebulark_platform STATIC ${PLATFORM_SOURCES} ${NEBULARK_FONT_SOURCES}
-  ${web_dir}/canvas.cpp ${web_dir}/dom_keys.cpp)
-target_include_directories(nebulark_platform PUBLIC src src/platform)
-target_compile_definitions(nebulark_platform PRIVATE NEBULARK_VERSION="${PROJECT_VERSION}")
+# The drawing and running layers and the headless backend as in the native
+# build, and the browser backend in place of native/ and backends/sdl/.
+set(PLATFORM_SOURCES)
+foreach(folder draw run backends/headless backends/web)
+  file(GLOB folder_sources CONFIGURE_DEPENDS src/platform/${folder}/*.cpp)
+  list(APPEND PLATFORM_SOURCES ${folder_sources})
+endforeach()
+set(web_dir "${PROJECT_SOURCE_DIR}/src/platform/backends/web")
+add_library(nebulark_platform STATIC ${PLATFORM_SOURCES} ${NEBULARK_FONT_SOURCES})
+include(cmake/platform.cmake)
 
 # ---- The screens, the program and the page ------------------------------------------
 include(cmake/screens.cmake)

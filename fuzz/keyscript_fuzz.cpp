@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "platform.h"
-#include "run.h"
+#include "run/launch.h"
+#include "run/runner.h"
 
 using namespace nebulark::platform;
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform.h"
-#include "run.h"
+#include "run/launch.h"
+#include "run/runner.h"
 
 using namespace nebulark::platform;
 

@@ -1,5 +1,5 @@
 // The executable: the platform's runner starts the presentation's main routine.
-#include "run.h"
+#include "run/launch.h"
 #include "screens.h"
 
 int main(int argc, char** argv) { return nebulark::platform::launch(argc, argv, nebulark::main); }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "internal.h"
+#include "draw/state.h"
 
 namespace test {
 

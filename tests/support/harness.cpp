@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "internal.h"
-#include "run.h"
+#include "draw/state.h"
+#include "run/launch.h"
+#include "run/runner.h"
 #include "screens.h"
 
 namespace test {

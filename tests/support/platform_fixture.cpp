@@ -1,6 +1,6 @@
 #include "support/platform_fixture.h"
 
-#include "internal.h"
+#include "draw/state.h"
 
 namespace test {
 

@@ -1,0 +1,47 @@
+// keys.h - how the window's keyboard becomes the program's key codes.
+//
+// SDL reports a key in two events: a key-down with the physical key, its
+// layout symbol and the modifiers, and, for keys that make a character, a text
+// event with that character after the keyboard layout, Shift and dead keys.
+// Characters are taken from the text events; keys without a character, the
+// Ctrl and Alt chords and the window's own keys from the key-down. The
+// translator is pure state, with no window behind it, so it can be tested.
+#pragma once
+
+#include <SDL.h>
+
+#include <string_view>
+#include <vector>
+
+#include "run/keycodes.h"
+
+namespace nebulark::platform {
+
+// What a key asks of the window instead of (or besides) typing codes.
+enum class WindowAction {
+    none,
+    toggle_fullscreen,  // Alt+Enter
+    quit,               // Ctrl+Q
+    screenshot,         // PrintScreen
+};
+
+struct KeyOutcome {
+    std::vector<int> codes;  // one whole key: one code, or 0 and a scan code
+    WindowAction action = WindowAction::none;
+};
+
+class KeyTranslator {
+public:
+    // A key went down (or repeats). Window keys act on the first press only.
+    KeyOutcome key_down(const SDL_Keysym& key, bool repeat);
+    void key_up(const SDL_Keysym& key);
+    // The characters of a text event; nothing when the key that produced it
+    // was already taken as a chord or a key of its own.
+    std::vector<int> text(std::string_view utf8);
+
+private:
+    bool text_taken_ = false;  // the latest key-down produced its own codes
+    SDL_Scancode swallowed_ = SDL_SCANCODE_UNKNOWN;  // Enter of an Alt+Enter, until released
+};
+
+}  // namespace nebulark::platform

@@ -1,0 +1,252 @@
+// canvas.cpp - the browser backend: the picture on the page's canvas, at the
+// pace of the real clock, with the page's keyboard as the key source; and the
+// program's start in the browser.
+//
+// The program is one tree of blocking calls. Built with Asyncify, a call into
+// the page's script can suspend it whole, hand the browser its turn (events,
+// painting) and resume it where it stood. The backend does that at two places
+// only: at frame boundaries of virtual time and while the program waits for a
+// key. A yield at every delay would not keep pace: browsers hold their timers
+// back to a few milliseconds, and the title alone makes thousands of 2 ms
+// delays.
+//
+// Pace. As in the window, the virtual clock runs ahead of real time while the
+// program draws and delays, and at each frame boundary (60 per second of
+// virtual time) the backend shows the picture, if it changed, and sleeps until
+// the real moment that matches the clock: real start + virtual time elapsed.
+// Deadlines are absolute, so a timer that fires late is made up at the next
+// frame. When real time is more than a little behind (a background tab, whose
+// timers the browser slows to about one a second; a stalled machine), the lag
+// is let go instead of rushing the program to catch up.
+//
+// Keys. The page's keydown handler calls into the module while the program is
+// suspended; the translator turns the event into codes, which wait here until
+// the program resumes and the backend moves them into the key queue.
+#include <emscripten.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backends/web/dom_keys.h"
+#include "draw/state.h"
+#include "run/png.h"
+#include "run/launch.h"
+#include "run/runner.h"
+
+// The page's side, in canvas.js.
+extern "C" {
+void nebulark_js_start();
+void nebulark_js_present(const std::uint8_t* rgba);
+void nebulark_js_sleep(double ms);           // suspends; a yield to the browser even at 0
+void nebulark_js_wait_key(double timeout_ms);  // suspends until a key or the timeout
+void nebulark_js_state(int event, double value);
+int nebulark_js_tracing();
+void nebulark_js_trace(const char* line, int length);
+}
+
+namespace nebulark::platform {
+
+namespace {
+
+constexpr int kW = detail::W;
+constexpr int kH = detail::H;
+constexpr double kFrameMs = 1000.0 / 60.0;
+// Longest suspension in a key wait: the clock follows real time at each wake.
+constexpr double kIdleWaitMs = 1000;
+// How far real time may fall behind the virtual clock before the lag is dropped.
+constexpr double kMaxLagMs = 100;
+
+// What the page learns about the run (nebulark_js_state).
+enum PageEvent { kClockStart = 0, kWaitStart = 1, kWaitEnd = 2, kEnded = 3 };
+
+// Keys typed while the program was suspended, whole keys in order. A program
+// that never reads would otherwise let them pile up without end.
+constexpr std::size_t kMaxPendingKeys = detail::kKeyQueueCapacity;
+std::deque<std::vector<int>> g_pending;
+DomKeyTranslator g_translator;
+// The page writes the event's key value at 0 and its physical key at 32.
+constexpr std::size_t kKeyTextField = 32;
+char g_key_text[2 * kKeyTextField] = {};
+
+std::string_view key_text_field(std::size_t offset) {
+    const char* field = g_key_text + offset;
+    std::size_t n = 0;
+    while (n < kKeyTextField && field[n] != '\0') ++n;
+    return {field, n};
+}
+
+class CanvasBackend final : public Backend {
+public:
+    CanvasBackend() { nebulark_js_start(); }
+
+    void advance(Host& host) override;
+    void wait_input(Host& host, bool blocking) override;
+    void end(Host& host, int status) override;
+
+private:
+    void start_clock(Host& host);
+    double real_at(double virtual_ms) const { return origin_real_ + (virtual_ms - origin_ms_); }
+    double virtual_at(double real_ms) const { return origin_ms_ + (real_ms - origin_real_); }
+    void next_frame_after(double now) {
+        next_frame_ms_ = origin_ms_ + (std::floor((now - origin_ms_) / kFrameMs) + 1) * kFrameMs;
+    }
+    void take_keys(Host& host);
+    void present(Host& host);
+
+    std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(kW * kH);
+    bool clock_started_ = false;
+    bool waiting_ = false;       // in a key wait: the clock follows real time there
+    double origin_real_ = 0;     // the real moment (page milliseconds) that matches origin_ms_
+    double origin_ms_ = 0;
+    double next_frame_ms_ = 0;
+};
+
+void CanvasBackend::start_clock(Host& host) {
+    if (clock_started_) return;
+    clock_started_ = true;
+    origin_real_ = emscripten_get_now();
+    origin_ms_ = host.now_ms();
+    next_frame_ms_ = origin_ms_;
+    nebulark_js_state(kClockStart, origin_ms_);
+}
+
+// Called after every move of the clock: one comparison between frames.
+void CanvasBackend::advance(Host& host) {
+    const double now = host.now_ms();
+    if (now < next_frame_ms_ || waiting_) return;
+    start_clock(host);
+    next_frame_after(now);
+    // Shown before the sleep: what is on the canvas is what the program has
+    // drawn by this moment, and it stays up while it waits.
+    if (host.frame_dirty()) present(host);
+    double due = real_at(now);
+    const double real = emscripten_get_now();
+    if (real - due > kMaxLagMs) {
+        origin_real_ += real - due;
+        due = real;
+    }
+    nebulark_js_sleep(due - real);
+    take_keys(host);
+}
+
+void CanvasBackend::wait_input(Host& host, bool blocking) {
+    start_clock(host);
+    take_keys(host);
+    // A kbhit that found nothing: time passes by the program's own polling, and
+    // advance() yields at the frame boundaries it crosses.
+    if (!blocking || !host.queue_empty()) return;
+    if (host.frame_dirty()) present(host);
+    nebulark_js_state(kWaitStart, host.now_ms());
+    waiting_ = true;
+    while (host.queue_empty()) {
+        nebulark_js_wait_key(kIdleWaitMs);
+        // The key that ends the wait is typed at the moment it came.
+        const double real_ms = virtual_at(emscripten_get_now());
+        if (real_ms > host.now_ms()) host.advance_clock_to(real_ms);
+        take_keys(host);
+    }
+    waiting_ = false;
+    next_frame_after(host.now_ms());
+    nebulark_js_state(kWaitEnd, host.now_ms());
+}
+
+void CanvasBackend::end(Host& host, int status) {
+    if (host.frame_dirty()) present(host);
+    nebulark_js_state(kEnded, status);
+}
+
+void CanvasBackend::take_keys(Host& host) {
+    while (!g_pending.empty()) {
+        host.type_keys(g_pending.front());  // dropped, as a full keyboard buffer drops it
+        g_pending.pop_front();
+    }
+}
+
+// The canvas takes bytes R, G, B, A in memory order: the frame's sixteen
+// colours are put in that order once, and each pixel is looked up.
+void CanvasBackend::present(Host& host) {
+    const Host::Frame frame = host.frame();
+    std::array<std::uint32_t, 16> rgba{};
+    for (std::size_t c = 0; c < rgba.size(); ++c) {
+        const std::uint32_t p = frame.palette[c];
+        rgba[c] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+    }
+    for (std::size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = rgba[frame.colours[i] & 15u];
+    nebulark_js_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()));
+}
+
+}  // namespace
+
+// The browser has no command line: the run has the default options, and the
+// page asks for the trace (its address ends in ?trace) to watch the run.
+int launch(int, char**, void (*program)()) {
+    RunOptions options;
+    if (nebulark_js_tracing()) {
+        options.trace_lines = [](std::string_view line) {
+            nebulark_js_trace(line.data(), static_cast<int>(line.size()));
+        };
+    }
+    try {
+        CanvasBackend backend;
+        return run(options, backend, program);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "nebulark: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace nebulark::platform
+
+// No files in the browser: the PNG writer of the native build is not here.
+namespace nebulark::detail {
+
+void write_png(const std::string& path) {
+    throw std::runtime_error("cannot write " + path + ": the browser saves no pictures");
+}
+
+}  // namespace nebulark::detail
+
+// Called by the page's key handlers.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* nebulark_key_text() { return nebulark::platform::g_key_text; }
+
+// Flags in: 1 Shift, 2 Ctrl, 4 Alt, 8 AltGr, 16 Meta, 32 a repeat. Result: 1 the
+// page keeps the browser's default action from happening, 2 full screen on or
+// off, 4 a key was typed.
+EMSCRIPTEN_KEEPALIVE int nebulark_key_down(int character, int flags) {
+    using namespace nebulark::platform;
+    DomKey key;
+    key.key = key_text_field(0);
+    key.code = key_text_field(kKeyTextField);
+    key.character = character > 0 ? static_cast<char32_t>(character) : 0;
+    key.shift = flags & 1;
+    key.ctrl = flags & 2;
+    key.alt = flags & 4;
+    key.alt_graph = flags & 8;
+    key.meta = flags & 16;
+    key.repeat = flags & 32;
+    const DomOutcome out = g_translator.key_down(key);
+    int result = out.taken ? 1 : 0;
+    if (out.action == PageAction::toggle_fullscreen) result |= 2;
+    if (!out.codes.empty() && g_pending.size() < kMaxPendingKeys) {
+        g_pending.push_back(out.codes);
+        result |= 4;
+    }
+    return result;
+}
+
+EMSCRIPTEN_KEEPALIVE void nebulark_key_up() {
+    using namespace nebulark::platform;
+    g_translator.key_up(key_text_field(kKeyTextField));
+}
+
+}  // extern "C"

@@ -1,0 +1,131 @@
+// graphics.cpp - graphics start and the drawing state: viewport, colours,
+// line style and fill style.
+//
+// The state lives in detail::gs(); the raster operations read it on every call.
+// Setters that get a value they cannot honour leave the state as it was.
+#include "draw/state.h"
+#include "platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace nebulark {
+
+namespace {
+
+// Colour numbers above 15 (and below 0) show as their remainder modulo 16.
+int colour_number(int c) { return ((c % 16) + 16) % 16; }
+
+// The 16-bit pattern of each predefined line style, most significant bit
+// first along the line. Style 4 takes the caller's pattern.
+constexpr std::uint16_t kLineStylePatterns[4] = {
+    0xFFFF,  // solid
+    0xCCCC,  // dotted: two on, two off
+    0xFF18,  // centre: long dash, gap, short dash, gap
+    0xF8F8,  // dashed: five on, three off
+};
+
+void default_state(detail::GraphicsState& s) { s = detail::GraphicsState{}; }
+
+}  // namespace
+
+// The only mode there is: 640 x 480 with 16 colours. The driver and mode the
+// caller gets back are the numbers of that mode; no file is looked for.
+void initgraph(int* driver, int* mode, const char* path) {
+    (void)path;
+    if (driver) *driver = 9;
+    if (mode) *mode = 2;
+    detail::reset_graphics();
+}
+
+void graphdefaults() {
+    auto& s = detail::gs();
+    default_state(s);
+    detail::mark_dirty();  // the background colour may have changed what 0 shows
+    detail::TraceEvent("graphdefaults").emit();
+}
+
+// A viewport must lie on the screen with its corners in order; any other
+// request is ignored and the viewport in force stays.
+void setviewport(int left, int top, int right, int bottom, int clip) {
+    if (left < 0 || top < 0 || right >= detail::W || bottom >= detail::H || left > right ||
+        top > bottom) {
+        return;
+    }
+    auto& s = detail::gs();
+    s.view = detail::Viewport{left, top, right, bottom, clip != 0};
+    s.cur_x = 0;
+    s.cur_y = 0;
+    detail::TraceEvent("viewport").ints("rect", {left, top, right, bottom}).boolean("clip", clip != 0).emit();
+}
+
+// The whole viewport, whether clipping is on or not, becomes colour 0.
+void clearviewport() {
+    auto& s = detail::gs();
+    auto& px = detail::fb().px;
+    const int left = std::max(s.view.left, 0), right = std::min(s.view.right, detail::W - 1);
+    const int top = std::max(s.view.top, 0), bottom = std::min(s.view.bottom, detail::H - 1);
+    std::uint64_t written = 0;
+    if (left <= right) {
+        for (int y = top; y <= bottom; ++y) {
+            std::memset(&px[static_cast<std::size_t>(y * detail::W + left)], 0,
+                        static_cast<std::size_t>(right - left + 1));
+            written += static_cast<std::uint64_t>(right - left + 1);
+        }
+    }
+    s.cur_x = 0;
+    s.cur_y = 0;
+    detail::TraceEvent("clearviewport").emit();
+    detail::charge_pixels(written, true);
+}
+
+void setcolor(int c) {
+    if (detail::tracing_draw()) detail::trace_draw("setcolor", {c});
+    detail::gs().colour = colour_number(c);
+}
+
+void setbkcolor(int c) {
+    const int n = colour_number(c);
+    detail::gs().bkcolour = n;
+    detail::mark_dirty();
+    detail::TraceEvent("bkcolor").num("color", n).emit();
+}
+
+int getcolor() { return detail::gs().colour; }
+int getbkcolor() { return detail::gs().bkcolour; }
+
+// Thickness 1 and 3 are the two widths; 2 is taken as normal width. A style
+// outside 0..4 or a thickness outside 1..3 leaves the line style as it was.
+void setlinestyle(int style, unsigned pattern, int thickness) {
+    if (detail::tracing_draw()) {
+        detail::trace_draw("setlinestyle", {style, static_cast<int>(pattern & 0xFFFF), thickness});
+    }
+    if (style < 0 || style > 4 || thickness < 1 || thickness > 3) return;
+    auto& s = detail::gs();
+    s.line_style = style;
+    s.line_pattern = style == 4 ? static_cast<std::uint16_t>(pattern & 0xFFFF)
+                                : kLineStylePatterns[style];
+    s.thickness = thickness == 3 ? 3 : 1;
+}
+
+// Patterns 0..11; any other pattern number leaves the fill style as it was.
+void setfillstyle(int pattern, int colour) {
+    if (detail::tracing_draw()) detail::trace_draw("setfillstyle", {pattern, colour});
+    if (pattern < 0 || pattern > 11) return;
+    auto& s = detail::gs();
+    s.fill_pattern = pattern;
+    s.fill_colour = colour_number(colour);
+}
+
+namespace detail {
+
+void reset_graphics() {
+    fb().px.fill(0);
+    fb().dirty = true;
+    ++fb().writes;
+    default_state(gs());
+}
+
+}  // namespace detail
+
+}  // namespace nebulark

@@ -1,0 +1,147 @@
+// state.h - state and hooks shared by the parts of the platform layer.
+//
+// The drawing operations, the text and the console grid (draw/), the runtime
+// (run/) and the backends all work on one framebuffer and one drawing state.
+// Screens cannot include this header; tests and the backends may.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace nebulark::detail {
+
+// ---- Framebuffer and drawing state -----------------------------------------------
+struct Viewport {
+    int left = 0, top = 0, right = 639, bottom = 479;  // screen coordinates, inclusive
+    bool clip = true;
+};
+
+struct GraphicsState {
+    Viewport view;
+    int colour = 15;
+    int bkcolour = 0;          // what colour number 0 shows as
+    int line_style = 0;        // 0 solid, 1 dotted, 2 centre, 3 dashed, 4 user
+    std::uint16_t line_pattern = 0xFFFF;  // the 16-bit pattern of the style in force
+    int thickness = 1;         // 1 or 3
+    int fill_pattern = 1;      // 0..11
+    int fill_colour = 15;
+    int font = 0;
+    int direction = 0;
+    int size = 1;
+    int cur_x = 0, cur_y = 0;  // current position, viewport-relative
+};
+
+inline constexpr int W = 640;
+inline constexpr int H = 480;
+
+struct Framebuffer {
+    std::array<std::uint8_t, W * H> px{};  // colour numbers 0..15
+    bool dirty = true;                     // changed since the backend last showed it
+    // Pixels written since the start, counted as drawing charges them (and
+    // bumped when the screen is reset): equal counts mean an unchanged picture.
+    std::uint64_t writes = 0;
+};
+
+Framebuffer& fb();
+GraphicsState& gs();
+
+// Back to the state a fresh process has: black screen, default drawing state,
+// console cursor at the top left, random generator at state 1, empty key queue,
+// clock at 0. The runner calls it before each run.
+void reset_all();
+void reset_graphics();  // framebuffer black, graphics state defaults
+void reset_console();   // cursor to column 1, row 1
+
+// The displayed colour of each colour number: the classic 16-colour palette, with
+// number 0 replaced by the background colour.
+struct Rgb { std::uint8_t r, g, b; };
+inline constexpr std::array<Rgb, 16> kPalette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+Rgb displayed(int colour_number);  // honours the background colour
+// What each colour number shows as now, as 32-bit pixels 0xFFRRGGBB.
+std::array<std::uint32_t, 16> palette_argb();
+// The frame as 32-bit pixels 0xFFRRGGBB, 640 * 480 of them.
+void to_argb(std::uint32_t* out);
+
+// ---- Virtual clock and the pace of drawing ------------------------------------
+// The clock counts nanoseconds of virtual time. Every drawing operation reports
+// the pixels it wrote; they become virtual time at the drawing rate (pixels per
+// second; 0 makes drawing instant). `fast` marks solid clears, which run at four
+// times the rate. Each advance is handed to the runtime's hook so the backend
+// can keep pace.
+double now_ms();
+std::int64_t now_ns();
+void advance_ns(std::int64_t ns);
+void charge_pixels(std::uint64_t pixels, bool fast = false);
+void set_draw_rate(double pixels_per_second);
+double draw_rate();
+void set_advance_hook(void (*hook)());  // called after every advance; nullptr for none
+// True while the advance under way is drawing time from charge_pixels. Drawing
+// code may charge from destructors, so the hook must not throw then: whatever
+// would end the run is held until the program next waits (delay, kbhit, getch).
+bool charging_pixels();
+void reset_clock();                      // clock to 0, pending pixel time dropped
+void mark_dirty();
+
+// ---- Trace output ---------------------------------------------------------------
+// The runtime opens the trace; `trace_sink` receives each finished line
+// (without its newline). nullptr switches tracing off.
+void set_trace_sink(void (*sink)(std::string_view line), bool draw_calls);
+
+// ---- Raw plotting ----------------------------------------------------------------
+// The one clipping point: viewport-relative coordinates, cut at the viewport
+// when clipping is on and always at the screen. Solid, one pixel wide, any
+// colour number; they charge their pixels. Text and the console draw with these.
+void raw_pixel(int x, int y, int colour);
+void raw_line(int x1, int y1, int x2, int y2, int colour);
+void raw_span(int x1, int x2, int y, int colour);  // horizontal run x1..x2
+
+// ---- Names ----------------------------------------------------------------------
+// Key names and font file names match whatever their case: "enter", "TSCR".
+bool same_letters(std::string_view a, std::string_view b);
+
+// ---- Trace ----------------------------------------------------------------------
+// One JSON object per line: {"t": <virtual ms>, "ev": "<name>", ...fields}.
+bool tracing();        // a trace file is open
+bool tracing_draw();   // --trace-draw: drawing calls are recorded too
+
+class TraceEvent {
+public:
+    explicit TraceEvent(std::string_view ev);  // starts the object with t and ev
+    TraceEvent(std::string_view ev, double t_ms);  // an event that happened at t_ms, not now
+    TraceEvent& num(std::string_view key, double value);
+    TraceEvent& str(std::string_view key, std::string_view value);
+    TraceEvent& boolean(std::string_view key, bool value);
+    TraceEvent& ints(std::string_view key, std::initializer_list<int> values);  // a JSON array
+    TraceEvent& ints(std::string_view key, const int* values, std::size_t count);
+    TraceEvent& null(std::string_view key);
+    void emit();  // writes the line (no-op when not tracing)
+private:
+    std::string line_;
+};
+
+// A drawing call for --trace-draw: {"ev":"draw","op":name,"args":[...]}.
+void trace_draw(std::string_view op, std::initializer_list<int> args);
+
+// ---- Key queue -------------------------------------------------------------------
+// First in, first out, at most kKeyQueueCapacity codes. A key enters whole or not
+// at all: when its codes (one, or 0 and a scan code) do not all fit, the key is
+// dropped, so the queue never holds half a key. Each code that enters is traced
+// as "type", at `at_ms` when given (a timed key typed late by a long advance).
+inline constexpr std::size_t kKeyQueueCapacity = 256;
+bool type_key_codes(const int* codes, std::size_t count, double at_ms = -1);
+std::size_t keys_waiting();
+
+// What one kbhit() call costs in virtual time, so that a loop that only polls
+// still lets time pass.
+inline constexpr std::int64_t kKbhitStepNs = 1'000'000;
+
+}  // namespace nebulark::detail

@@ -1,0 +1,576 @@
+// text.cpp - the text style, outtextxy and the measures of text.
+//
+// Font 0 is an 8 x 8 bitmap font, each pixel drawn as a size x size block.
+// Fonts 1 to 10 are stroked: Hershey faces drawn as thin solid lines in the
+// current colour (never in the line style), at the face and scale that the
+// font's size table gives (sizes 1 and 2 are drawn larger than a straight
+// line from the larger sizes would make them, to stay readable). Text is laid
+// out along its own axes first (u along the text, v across it, both from the
+// cell's top-left corner) and then placed on the screen: horizontally as it
+// stands, or turned a quarter counter-clockwise for direction 1, so that it
+// reads from bottom to top with the cell's top-left corner still at (x, y).
+//
+// Text writes its pixels straight into the framebuffer, clipped at the
+// viewport, and charges the drawing time once per text: a row of text is
+// hundreds of short strokes, too many to pay for a raster call each.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "draw/fonts.h"
+#include "draw/state.h"
+#include "platform.h"
+
+namespace nebulark {
+
+namespace detail::fonts {
+
+namespace {
+
+// The stroked fonts: face and scale of each font number, and the file name
+// that installuserfont knows it by. The scales are pixels per font unit at
+// size 1; they are set so that the longest texts of the presentation fit
+// their places (the banner and menu labels in complex, the message screen and
+// the quiz in triplex script, the planet table in the small font, the caption
+// of the comet's path in sans-serif, ...).
+constexpr StrokeFont kStrokeFonts[10] = {
+    //  name           file         face          sx     sy
+    {"triplex",        "TRIPLEX",   "rowmant",   0.40,  0.40  },  // 1: Roman triplex
+    {"small",          "SMALL",     "futural",   0.085, 0.085 },  // 2
+    {"sans-serif",     "SANSSERIF", "futuram",   0.237, 0.28  },  // 3: double-stroke sans
+    {"gothic",         "GOTHIC",    "gothiceng", 0.30,  0.30  },  // 4: Gothic English
+    {"script",         "SCRIPT",    "scripts",   0.30,  0.30  },  // 5: script simplex
+    {"simplex",        "SIMPLEX",   "rowmans",   0.30,  0.30  },  // 6: Roman simplex
+    {"triplex script", "TSCR",      "scriptc",   0.25,  0.30  },  // 7: script complex
+    {"complex",        "COMPLEX",   "rowmand",   0.60,  0.60  },  // 8: Roman duplex
+    {"european",       "EUROPEAN",  "timesi",    0.30,  0.30  },  // 9: Times italic
+    {"bold",           "BOLD",      "timesrb",   0.35,  0.35  },  // 10: Times bold
+};
+
+// The sizes that the straight line would leave unreadable at 640 x 480. Each
+// is drawn at least as large as a pupil reads it on the screen (capitals 8
+// pixels tall or more, lower case 5 or more), and a face drawn with two or
+// three strokes side by side is drawn with its single-stroke sibling where its
+// strokes would run together into blots. Heights grow more than widths: the
+// long rows of the presentation are placed by their widths. The script faces'
+// capitals lose their shapes below size 3 (a T reads as an I or a J, an F as a
+// 7), so the two script fonts draw their small sizes in the simplex face
+// leaned to the right. Sizes not listed are n times the font's scale; the
+// complex face's two strokes at size 1 draw as bold lines that keep the
+// letters open, so the banner and the menu labels stay as they are.
+struct StrokeSize {
+    int font, size;
+    const char* face;
+    double sx, sy;
+    double slant = 0;
+};
+constexpr double kOblique = 0.25;
+constexpr StrokeSize kSmallSizes[] = {
+    // font size  face         sx     sy     slant
+    {1,    1,     "rowmans",   0.40,  0.40},
+    {2,    1,     "futural",   0.28,  0.36},
+    {2,    2,     "futural",   0.30,  0.38},
+    {2,    3,     "futural",   0.32,  0.40},
+    {2,    4,     "futural",   0.34,  0.42},
+    {3,    1,     "futural",   0.30,  0.40},
+    {3,    2,     "futural",   0.47,  0.56},
+    {4,    1,     "gothiceng", 0.50,  0.50},
+    {5,    1,     "rowmans",   0.30,  0.40,  kOblique},
+    {5,    2,     "rowmans",   0.50,  0.60,  kOblique},
+    {6,    1,     "rowmans",   0.30,  0.38},
+    {7,    1,     "rowmans",   0.29,  0.40,  kOblique},
+    {7,    2,     "rowmans",   0.50,  0.60,  kOblique},
+    {9,    1,     "timesi",    0.30,  0.38},
+    {10,   1,     "timesr",    0.35,  0.38},
+};
+
+}  // namespace
+
+const StrokeFont* stroke_font(int font) {
+    return font >= 1 && font <= 10 ? &kStrokeFonts[font - 1] : nullptr;
+}
+
+const StrokeFace* find_face(const char* name) {
+    for (std::size_t i = 0; i < kStrokeFaceCount; ++i) {
+        if (std::strcmp(kStrokeFaces[i].name, name) == 0) return &kStrokeFaces[i];
+    }
+    return nullptr;
+}
+
+StrokeScale stroke_scale(int font, int size) {
+    // Every font and size, resolved once.
+    static const auto table = [] {
+        std::array<std::array<StrokeScale, 10>, 10> t{};
+        for (int f = 1; f <= 10; ++f) {
+            const StrokeFont& font_entry = kStrokeFonts[f - 1];
+            const StrokeFace* face = find_face(font_entry.face);
+            for (int n = 1; n <= 10; ++n) {
+                t[f - 1][n - 1] = {face, font_entry.sx * n, font_entry.sy * n, 0};
+            }
+        }
+        for (const StrokeSize& step : kSmallSizes) {
+            t[step.font - 1][step.size - 1] = {find_face(step.face), step.sx, step.sy, step.slant};
+        }
+        return t;
+    }();
+    if (font < 1 || font > 10 || size < 1 || size > 10) return {nullptr, 0, 0, 0};
+    return table[font - 1][size - 1];
+}
+
+}  // namespace detail::fonts
+
+namespace {
+
+using i64 = std::int64_t;
+namespace fonts = detail::fonts;
+
+// The style in force, resolved to what draws it.
+struct Style {
+    int font, direction, size;
+    const fonts::StrokeFace* face;  // nullptr for font 0
+    double sx, sy;                  // pixels per font unit at this size
+    double slant;                   // font units to the right per unit above the baseline
+};
+
+Style current_style() {
+    const auto& s = detail::gs();
+    // A face the build lacks leaves the bitmap font to draw the text.
+    const fonts::StrokeScale scale = fonts::stroke_scale(s.font, s.size);
+    return {s.font, s.direction, s.size, scale.face, scale.sx, scale.sy, scale.slant};
+}
+
+// Rounds half away from zero, as std::llround does, without its library call:
+// every point of every glyph is rounded twice. Below 2^52 the truncation and
+// the fraction left over are exact.
+i64 scaled(double units, double scale) {
+    const double x = units * scale;
+    if (!(std::fabs(x) < 0x1p52)) return std::llround(x);
+    const auto whole = static_cast<i64>(x);
+    const double fraction = x - static_cast<double>(whole);
+    return whole + (fraction >= 0.5 ? 1 : fraction <= -0.5 ? -1 : 0);
+}
+
+// Codes outside 32..126 (a tab, say) draw nothing and advance as a blank does.
+int table_code(unsigned char c) {
+    return c >= fonts::kFirstCode && c <= fonts::kLastCode ? c : ' ';
+}
+
+bool drawable(unsigned char c) { return c > ' ' && c <= fonts::kLastCode; }
+
+// Length of the text along its direction, in pixels.
+i64 advance_of(const Style& st, std::string_view text) {
+    if (!st.face) return static_cast<i64>(text.size()) * 8 * st.size;
+    i64 units = 0;
+    for (unsigned char c : text) {
+        const auto& g = st.face->glyphs[table_code(c) - fonts::kFirstCode];
+        units += g.right - g.left;
+    }
+    return scaled(static_cast<double>(units), st.sx);
+}
+
+// Extent of the text's cell across its direction, in pixels.
+i64 cell_height(const Style& st) {
+    if (!st.face) return 8 * st.size;
+    return scaled(fonts::kCellBottom - fonts::kCellTop, st.sy);
+}
+
+// Places the text's own (u, v) on the screen and writes its pixels straight
+// into the framebuffer: the clip rectangle is worked out once per text, each
+// line is cut to it once, and the pixels written are charged to the clock once,
+// when the text is done. Keeps the box of everything drawn, clipped or not, in
+// screen coordinates.
+class Placer {
+public:
+    Placer(int x, int y, int direction, i64 length, int colour) : vertical_(direction == 1), length_(length) {
+        const auto& v = detail::gs().view;
+        ox_ = i64{v.left} + x;
+        oy_ = i64{v.top} + y;
+        x0_ = 0, y0_ = 0, x1_ = detail::W - 1, y1_ = detail::H - 1;
+        if (v.clip) {
+            x0_ = std::max<i64>(x0_, v.left);
+            y0_ = std::max<i64>(y0_, v.top);
+            x1_ = std::min<i64>(x1_, v.right);
+            y1_ = std::min<i64>(y1_, v.bottom);
+        }
+        colour_ = static_cast<std::uint8_t>(((colour % 16) + 16) % 16);
+        px_ = detail::fb().px.data();
+    }
+    Placer(const Placer&) = delete;
+    Placer& operator=(const Placer&) = delete;
+    ~Placer() { detail::charge_pixels(written_); }
+
+    // A thin solid line between two points of the text, both ends included.
+    void segment(i64 u1, i64 v1, i64 u2, i64 v2) {
+        i64 x1, y1, x2, y2;
+        place(u1, v1, x1, y1);
+        place(u2, v2, x2, y2);
+        grow(x1, y1);
+        grow(x2, y2);
+        line(x1, y1, x2, y2);
+    }
+
+    // A w x h block of pixels whose corner nearest the text's origin is (u, v).
+    void block(i64 u, i64 v, i64 w, i64 h) {
+        i64 xa, ya, xb, yb;
+        place(u, v, xa, ya);
+        place(u + w - 1, v + h - 1, xb, yb);
+        if (xa > xb) std::swap(xa, xb);
+        if (ya > yb) std::swap(ya, yb);
+        grow(xa, ya);
+        grow(xb, yb);
+        xa = std::max(xa, x0_);
+        xb = std::min(xb, x1_);
+        ya = std::max(ya, y0_);
+        yb = std::min(yb, y1_);
+        if (xa > xb || ya > yb) return;
+        for (i64 y = ya; y <= yb; ++y) {
+            std::memset(px_ + y * detail::W + xa, colour_, static_cast<std::size_t>(xb - xa + 1));
+        }
+        written_ += static_cast<std::uint64_t>((xb - xa + 1) * (yb - ya + 1));
+    }
+
+    // Whether a text whose points all lie in the box (u0, v0) to (u1, v1) of
+    // its own units would write nothing: the box lies wholly outside the clip.
+    // Such a text only takes the box into the box of everything drawn.
+    bool passes_by(i64 u0, i64 v0, i64 u1, i64 v1) {
+        i64 xa, ya, xb, yb;
+        place(u0, v0, xa, ya);
+        place(u1, v1, xb, yb);
+        if (std::max(xa, xb) >= x0_ && std::min(xa, xb) <= x1_ && std::max(ya, yb) >= y0_ &&
+            std::min(ya, yb) <= y1_) {
+            return false;
+        }
+        grow(xa, ya);
+        grow(xb, yb);
+        return true;
+    }
+
+    bool empty() const { return left_ > right_; }
+    // The box in screen coordinates, cut to what a trace number can hold.
+    int left() const { return narrow(left_); }
+    int top() const { return narrow(top_); }
+    int right() const { return narrow(right_); }
+    int bottom() const { return narrow(bottom_); }
+
+private:
+    // Horizontal text keeps its axes; vertical text turns a quarter
+    // counter-clockwise within the same top-left corner, so that u = 0 (the
+    // start of the text) lies at the bottom of its column.
+    void place(i64 u, i64 v, i64& x, i64& y) const {
+        if (vertical_) {
+            x = ox_ + v;
+            y = oy_ + length_ - 1 - u;
+        } else {
+            x = ox_ + u;
+            y = oy_ + v;
+        }
+    }
+
+    void grow(i64 x, i64 y) {
+        left_ = std::min(left_, x);
+        right_ = std::max(right_, x);
+        top_ = std::min(top_, y);
+        bottom_ = std::max(bottom_, y);
+    }
+
+    // Steps along the main direction one pixel at a time; the cross coordinate
+    // of step i is the line's exact value rounded half up, the pixels of
+    // Bresenham's algorithm (and of every other thin line of the platform). The
+    // steps outside the clip rectangle along the main direction are skipped
+    // before the loop, so the loop itself only tests the cross coordinate.
+    void line(i64 x1, i64 y1, i64 x2, i64 y2) {
+        if (std::max(x1, x2) < x0_ || std::min(x1, x2) > x1_ || std::max(y1, y2) < y0_ ||
+            std::min(y1, y2) > y1_) {
+            return;
+        }
+        const i64 dx = x2 - x1, dy = y2 - y1;
+        const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+        const bool xmajor = adx >= ady;
+        const i64 n = xmajor ? adx : ady, adc = xmajor ? ady : adx;
+        const i64 m1 = xmajor ? x1 : y1, c1 = xmajor ? y1 : x1;
+        const i64 sm = (xmajor ? dx : dy) < 0 ? -1 : 1, sc = (xmajor ? dy : dx) < 0 ? -1 : 1;
+        const i64 lo = xmajor ? x0_ : y0_, hi = xmajor ? x1_ : y1_;
+        const i64 clo = xmajor ? y0_ : x0_, chi = xmajor ? y1_ : x1_;
+        const i64 ilo = std::max<i64>(0, sm > 0 ? lo - m1 : m1 - hi);
+        const i64 ihi = std::min<i64>(n, sm > 0 ? hi - m1 : m1 - lo);
+        if (ilo > ihi) return;
+        // cross(i) = c1 + sc * floor((2 i adc + n) / 2n), carried as a quotient
+        // and a remainder. Text lines are short, so 64 bits hold the product.
+        // A stroke that starts inside the clip rectangle, as nearly all do,
+        // starts at quotient 0 and remainder n without a division.
+        const i64 den = 2 * std::max<i64>(n, 1);
+        i64 q = 0, rem = n;
+        if (ilo > 0) {
+            const i64 num0 = 2 * ilo * adc + n;
+            q = num0 / den;
+            rem = num0 % den;
+        }
+        // Steps (major, cross) become framebuffer offsets.
+        const i64 step_m = xmajor ? sm : sm * detail::W, step_c = xmajor ? sc * detail::W : sc;
+        i64 at = xmajor ? (m1 + sm * ilo) + (c1 + sc * q) * detail::W : (c1 + sc * q) + (m1 + sm * ilo) * detail::W;
+        i64 cross = c1 + sc * q;
+        const bool cross_inside = std::min(c1, c1 + (xmajor ? dy : dx)) >= clo &&
+                                  std::max(c1, c1 + (xmajor ? dy : dx)) <= chi;
+        // Locals, so that the loop keeps them in registers: a write through
+        // the framebuffer's bytes could otherwise change any member.
+        std::uint8_t* const px = px_;
+        const std::uint8_t colour = colour_;
+        const i64 rem_step = 2 * adc;
+        if (cross_inside) {
+            for (i64 i = ilo; i <= ihi; ++i) {
+                px[at] = colour;
+                at += step_m;
+                rem += rem_step;
+                if (rem >= den) {
+                    rem -= den;
+                    at += step_c;
+                }
+            }
+            written_ += static_cast<std::uint64_t>(ihi - ilo + 1);
+            return;
+        }
+        std::uint64_t written = 0;
+        for (i64 i = ilo; i <= ihi; ++i) {
+            if (cross >= clo && cross <= chi) {
+                px[at] = colour;
+                ++written;
+            }
+            at += step_m;
+            rem += rem_step;
+            if (rem >= den) {
+                rem -= den;
+                at += step_c;
+                cross += sc;
+            }
+        }
+        written_ += written;
+    }
+
+    static int narrow(i64 v) { return static_cast<int>(std::clamp<i64>(v, INT_MIN, INT_MAX)); }
+
+    bool vertical_;
+    i64 length_;
+    i64 ox_, oy_;              // screen position of the text's (0, 0)
+    i64 x0_, y0_, x1_, y1_;    // clip rectangle, screen coordinates
+    std::uint8_t colour_;
+    std::uint8_t* px_;
+    std::uint64_t written_ = 0;
+    i64 left_ = INT64_MAX, top_ = INT64_MAX, right_ = INT64_MIN, bottom_ = INT64_MIN;
+};
+
+// One bitmap glyph: each run of set bits in a row becomes one block.
+template <typename Sink>
+void bitmap_glyph(Sink& p, const std::uint8_t* rows, i64 u0, int size) {
+    for (int r = 0; r < fonts::kFont8x8.height; ++r) {
+        const unsigned bits = rows[r];
+        int c = 0;
+        while (c < 8) {
+            if (!((bits >> (7 - c)) & 1)) {
+                ++c;
+                continue;
+            }
+            const int start = c;
+            while (c < 8 && ((bits >> (7 - c)) & 1)) ++c;
+            p.block(u0 + start * size, static_cast<i64>(r) * size, static_cast<i64>(c - start) * size, size);
+        }
+    }
+}
+
+// A leaning face turns about the middle of its capitals (font units -12 to 9).
+constexpr double kSlantPivot = -1.5;
+
+// One stroked glyph whose left bearing stands at `pen_units` along the text.
+// Points that round to the pixel before them add nothing to a stroke and are
+// passed over; a stroke that stays on one pixel is a dot.
+template <typename Sink>
+void stroke_glyph(Sink& p, const Style& st, const fonts::StrokeGlyph& g, i64 pen_units) {
+    const std::int8_t* pts = st.face->points + 2 * static_cast<std::size_t>(g.first);
+    bool down = false, drawn = false;
+    i64 pu = 0, pv = 0;
+    const double base_u = static_cast<double>(pen_units - g.left);
+    for (std::size_t i = 0; i < g.count; ++i) {
+        const int hx = pts[2 * i], hy = pts[2 * i + 1];
+        if (hx == fonts::kPenUp) {
+            if (down && !drawn) p.segment(pu, pv, pu, pv);
+            down = false;
+            continue;
+        }
+        const i64 u = scaled(base_u + hx + st.slant * (kSlantPivot - hy), st.sx);
+        const i64 v = scaled(hy - fonts::kCellTop, st.sy);
+        if (!down) {
+            down = true;
+            drawn = false;
+        } else if (u != pu || v != pv) {
+            p.segment(pu, pv, u, v);
+            drawn = true;
+        }
+        pu = u;
+        pv = v;
+    }
+    if (down && !drawn) p.segment(pu, pv, pu, pv);
+}
+
+template <typename Sink>
+void draw_text(Sink& p, const Style& st, std::string_view text) {
+    if (!st.face) {
+        const i64 step = 8 * static_cast<i64>(st.size);
+        i64 u = 0;
+        for (unsigned char c : text) {
+            if (drawable(c)) bitmap_glyph(p, fonts::kFont8x8.glyph(c), u, st.size);
+            u += step;
+        }
+        return;
+    }
+    i64 pen = 0;
+    for (unsigned char c : text) {
+        const auto& g = st.face->glyphs[table_code(c) - fonts::kFirstCode];
+        if (drawable(c)) stroke_glyph(p, st, g, pen);
+        pen += g.right - g.left;
+    }
+}
+
+// A text laid out in its own units: the strokes and blocks draw_text makes of
+// it, and the box of their points. Animations draw the same few texts over
+// and over (a word flown in, drawn and erased at each step), and laying out
+// the glyphs, with two roundings per point, is most of a text's cost.
+class TextLayout {
+public:
+    void segment(i64 u1, i64 v1, i64 u2, i64 v2) {
+        ops_.push_back({false, u1, v1, u2, v2});
+        take(u1, v1);
+        take(u2, v2);
+    }
+    void block(i64 u, i64 v, i64 w, i64 h) {
+        ops_.push_back({true, u, v, w, h});
+        take(u, v);
+        take(u + w - 1, v + h - 1);
+    }
+
+    // Draws the text as draw_text would, pixel for pixel and box for box.
+    void draw(Placer& p) const {
+        if (ops_.empty() || p.passes_by(u0_, v0_, u1_, v1_)) return;
+        for (const Op& op : ops_) {
+            if (op.block) p.block(op.a, op.b, op.c, op.d); else p.segment(op.a, op.b, op.c, op.d);
+        }
+    }
+
+private:
+    void take(i64 u, i64 v) {
+        u0_ = std::min(u0_, u);
+        u1_ = std::max(u1_, u);
+        v0_ = std::min(v0_, v);
+        v1_ = std::max(v1_, v);
+    }
+
+    struct Op {
+        bool block;
+        i64 a, b, c, d;
+    };
+    std::vector<Op> ops_;
+    i64 u0_ = INT64_MAX, v0_ = INT64_MAX, u1_ = INT64_MIN, v1_ = INT64_MIN;
+};
+
+// Texts up to this length keep their layouts: every row of every page.
+constexpr std::size_t kLaidOutTextMax = 128;
+
+// The layouts of the last texts drawn, by text and by what decides its glyphs.
+const TextLayout& layout_of(const Style& st, std::string_view text) {
+    struct Entry {
+        const fonts::StrokeFace* face = nullptr;
+        double sx = 0, sy = 0, slant = 0;
+        int size = 0;
+        std::string text;
+        TextLayout layout;
+        bool used = false;
+    };
+    static std::array<Entry, 32> recent;
+    static std::size_t next = 0;
+    for (Entry& e : recent) {
+        if (e.used && e.face == st.face && e.sx == st.sx && e.sy == st.sy && e.slant == st.slant &&
+            e.size == st.size && e.text == text) {
+            return e.layout;
+        }
+    }
+    Entry& e = recent[next];
+    next = (next + 1) % recent.size();
+    e = Entry{st.face, st.sx, st.sy, st.slant, st.size, std::string(text), {}, true};
+    draw_text(e.layout, st, text);
+    return e.layout;
+}
+
+// "tscr.CHR", "fonts/TSCR.CHR" and "tscr" all name the triplex script font.
+std::string_view base_name(std::string_view path) {
+    const auto slash = path.find_last_of("/\\");
+    if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+    const auto dot = path.find('.');
+    if (dot != std::string_view::npos) path = path.substr(0, dot);
+    return path;
+}
+
+}  // namespace
+
+// A font outside 0..10 is rejected for the 8 x 8 bitmap font at size 1. Sizes
+// are held to 1..10 and any direction but 1 is horizontal.
+void settextstyle(int font, int direction, int size) {
+    if (detail::tracing_draw()) detail::trace_draw("settextstyle", {font, direction, size});
+    auto& s = detail::gs();
+    s.direction = direction == 1 ? 1 : 0;
+    if (font < 0 || font > 10) {
+        s.font = 0;
+        s.size = 1;
+        return;
+    }
+    s.font = font;
+    s.size = std::clamp(size, 1, 10);
+}
+
+void outtextxy(int x, int y, const char* text) {
+    const std::string_view s = text ? std::string_view(text) : std::string_view();
+    const Style st = current_style();
+    const int colour = detail::gs().colour;
+    const double start_ms = detail::now_ms();
+    Placer p(x, y, st.direction, advance_of(st, s), colour);
+    // A long text is laid out as it is drawn: it is not kept.
+    if (s.size() <= kLaidOutTextMax) layout_of(st, s).draw(p); else draw_text(p, st, s);
+    if (!detail::tracing()) return;
+    detail::TraceEvent e("text", start_ms);
+    e.num("x", x).num("y", y).str("s", s).num("font", st.font).num("dir", st.direction).num("size", st.size)
+        .num("color", colour);
+    if (p.empty()) {
+        e.null("box");
+    } else {
+        e.ints("box", {p.left(), p.top(), p.right(), p.bottom()});
+    }
+    e.emit();
+}
+
+int textwidth(const char* text) {
+    const i64 w = advance_of(current_style(), text ? std::string_view(text) : std::string_view());
+    return static_cast<int>(std::min<i64>(w, INT_MAX));
+}
+
+int textheight(const char* text) {
+    (void)text;  // every text of a style has the same cell height
+    return static_cast<int>(cell_height(current_style()));
+}
+
+// Matches the font file names case-insensitively, without path or extension;
+// opens no file. An unknown name gives -1, which settextstyle turns into the
+// bitmap font.
+int installuserfont(const char* name) {
+    if (!name) return -1;
+    const std::string_view base = base_name(name);
+    for (int font = 1; font <= 10; ++font) {
+        if (detail::same_letters(base, fonts::stroke_font(font)->file)) return font;
+    }
+    return -1;
+}
+
+}  // namespace nebulark

@@ -1,0 +1,19 @@
+// clock.h - milliseconds of virtual time as the clock counts them.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace nebulark::platform {
+
+// Milliseconds of virtual time as nanoseconds of the clock, to the nearest
+// one; what the clock cannot hold stops at its ends (NaN counts as 0).
+inline std::int64_t clock_ns(double ms) {
+    const double ns = ms * 1e6;
+    if (ns >= 9.2e18) return INT64_MAX;
+    if (ns <= -9.2e18) return INT64_MIN;
+    if (ns != ns) return 0;
+    return std::llround(ns);
+}
+
+}  // namespace nebulark::platform

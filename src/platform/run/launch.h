@@ -1,0 +1,35 @@
+// launch.h - the program's start: the backends a run can have, the window's
+// identity, and launch(), which reads the command line and runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "run/backend.h"
+#include "run/options.h"
+
+namespace nebulark::platform {
+
+std::unique_ptr<Backend> make_headless_backend(const RunOptions& options);
+// The window backend, loaded on first use unless the program links it in
+// (native/window_module.cpp). Throws std::runtime_error when no window can be
+// opened.
+std::unique_ptr<Backend> make_sdl_backend(const RunOptions& options);
+
+// The application id of the desktop entry, the metainfo and the icons; the
+// window's class, so that a dock groups the window with its menu entry.
+inline constexpr const char* kApplicationId = "org.nebulark.Nebulark";
+// The window's icon: size x size colour numbers, 0 transparent. The executable
+// hands it over before the window opens; without it the window has none.
+void set_window_icon(const std::uint8_t* colour_numbers, int size);
+// What set_window_icon was given (no pixels when it was not called).
+struct WindowIcon {
+    const std::uint8_t* pixels;
+    int size;
+};
+WindowIcon window_icon();
+
+// The whole program: parse argv, pick the backend, run, report errors.
+int launch(int argc, char** argv, void (*program)());
+
+}  // namespace nebulark::platform

@@ -1,0 +1,21 @@
+// usage.h - the error of a bad command line or key script, and how its message
+// shows what was given.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace nebulark::platform {
+
+// Thrown by the parsers with a one-line message naming the bad token.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// `text` in single quotes, safe to print in a message: bytes other than
+// printable ASCII written as \xHH, and cut with "..." after `limit` bytes.
+std::string quoted(std::string_view text, std::size_t limit = 40);
+
+}  // namespace nebulark::platform

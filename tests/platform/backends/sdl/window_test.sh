@@ -1,0 +1,405 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: nebulark opens its window at the desktop's scale,
+# shows exactly the picture a headless run draws (each pixel a sharp 2 x 2
+# block), reacts to typed keys, keeps Alt+Enter to itself, saves PrintScreen
+# shots, keeps the picture centred when the window is resized, and ends with
+# status 0 at once on Ctrl+Q, on a window close and on SIGTERM / SIGINT. With no
+# display it says so in one line and ends with status 1.
+#
+#   bash tests/platform/backends/sdl/window_test.sh PATH_TO_NEBULARK
+# Exit 77 (skipped) only when no Xvfb can be started.
+set -u
+
+BIN=$(realpath "${1:?usage: window_test.sh PATH_TO_NEBULARK}")
+WORK=$(mktemp -d)
+XVFB_PID=""
+PIDS=()
+
+cleanup() {
+    for p in "${PIDS[@]}"; do kill -KILL "$p" 2>/dev/null; done
+    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+note() { echo "window test: $*"; }
+
+for tool in xdotool import compare convert python3; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh --tests installs it)"
+done
+
+# ---- A display of our own ---------------------------------------------------------
+# Xvfb picks a free display number itself and writes it to the fd once it is
+# ready to take clients.
+start_xvfb() {
+    command -v Xvfb >/dev/null || return 1
+    local try
+    for try in 1 2 3; do
+        rm -f "$WORK/display"
+        Xvfb -displayfd 9 -screen 0 1920x1080x24 -nolisten tcp 9>"$WORK/display" 2>"$WORK/xvfb.log" &
+        XVFB_PID=$!
+        for _ in $(seq 100); do
+            if [[ -s $WORK/display ]]; then
+                export DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")"
+                return 0
+            fi
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    done
+    return 1
+}
+if ! start_xvfb; then
+    echo "window test skipped: Xvfb cannot be started" >&2
+    cat "$WORK/xvfb.log" >&2 2>/dev/null
+    exit 77
+fi
+unset WAYLAND_DISPLAY
+cd "$WORK" || exit 1
+
+# In a sanitizer build: the system's libraries behind SDL keep some memory to
+# the end of the process; that is theirs, not a leak of ours.
+cat >"$WORK/lsan.supp" <<'EOF'
+leak:libdbus-1.so
+EOF
+export LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# ---- Helpers --------------------------------------------------------------------
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# The window of a process: polled until it is mapped.
+window_of() {
+    local pid=$1 w
+    for _ in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || fail "nebulark (pid $pid) ended before its window appeared"
+        w=$(xdotool search --onlyvisible --name '^THE NEBULARK$' 2>/dev/null | head -n 1)
+        if [[ -n $w ]]; then
+            echo "$w"
+            return
+        fi
+        sleep 0.05
+    done
+    fail "no window titled THE NEBULARK appeared"
+}
+
+geometry() {  # WIDTHxHEIGHT of a window
+    xdotool getwindowgeometry "$1" | awk '/Geometry:/ {print $2}'
+}
+
+grab() { import -window "$1" "$2" 2>/dev/null; }
+
+same_picture() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
+
+# Grabs the window until it shows `expected` (a picture of the window's size).
+await_picture() {
+    local w=$1 expected=$2 what=$3 seconds=${4:-60}
+    local until=$(($(now_ms) + seconds * 1000))
+    while (($(now_ms) < until)); do
+        grab "$w" "$WORK/grab.png" && same_picture "$WORK/grab.png" "$expected" && return 0
+        sleep 0.1
+    done
+    cp "$WORK/grab.png" "$WORK/last-grab.png" 2>/dev/null
+    fail "the window never showed $what (differing pixels: $(compare -metric AE "$WORK/grab.png" "$expected" null: 2>&1))"
+}
+
+# Waits for a process to end; fails unless it ends with status 0 within a
+# fraction of a second of `since_ms`.
+await_clean_exit() {
+    local pid=$1 since=$2 what=$3 status
+    while kill -0 "$pid" 2>/dev/null && (($(now_ms) - since < 1000)); do sleep 0.01; done
+    local took=$(($(now_ms) - since))
+    kill -0 "$pid" 2>/dev/null && fail "$what: still running after ${took} ms"
+    wait "$pid"
+    status=$?
+    ((status == 0)) || fail "$what: exit status $status, not 0; its messages: $(cat "$WORK"/*.err)"
+    note "$what: ended with status 0 after ${took} ms"
+}
+
+# WM_DELETE_WINDOW, what a window manager sends when the user closes a window,
+# to each window id read from standard input, one a line.
+CLOSER='
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit("cannot open the display")
+protocols = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+delete = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+for line in sys.stdin:
+    e = Event()
+    e.xclient.type = 33  # ClientMessage
+    e.xclient.window = int(line)
+    e.xclient.message_type = protocols
+    e.xclient.format = 32
+    e.xclient.data[0] = delete
+    x.XSendEvent(d, int(line), 0, 0, ctypes.byref(e))
+    x.XFlush(d)
+x.XCloseDisplay(d)
+'
+close_window() { echo "$1" | python3 -c "$CLOSER"; }
+
+# ---- Reference pictures from headless runs ----------------------------------------
+# The last snapshot of a headless run that stops, keys used up, at a key wait:
+# what the window must show at the same wait.
+reference() {
+    local name=$1 dir="$WORK/ref-$1"
+    shift
+    "$BIN" --headless "$@" --snap "$dir" >/dev/null 2>&1
+    local status=$?
+    ((status == 3)) || fail "headless reference run for the $name ended with status $status, not 3"
+    cp "$(ls "$dir"/*.png | sort | tail -n 1)" "$WORK/$name.png"
+    convert "$WORK/$name.png" -filter point -resize 200% "$WORK/$name-x2.png"
+}
+reference title
+reference intro --keys "x"
+reference menu --keys "x x"
+
+# The events of a trace without their times, which a window run keeps in step
+# with the real clock.
+untimed() { sed -E 's/^\{"t":[^,]*,/{/' "$1"; }
+"$BIN" --headless --keys "x x" --trace "$WORK/menu-trace.jsonl" >/dev/null 2>&1
+untimed "$WORK/menu-trace.jsonl" | grep -v '"ev":"exit"' >"$WORK/menu-events.txt"
+
+# ---- No display: one line, status 1 ---------------------------------------------
+DISPLAY=:65000 "$BIN" >"$WORK/nodisplay.out" 2>"$WORK/nodisplay.err"
+status=$?
+((status == 1)) || fail "without a display: exit status $status, not 1"
+[[ $(wc -l <"$WORK/nodisplay.err") -eq 1 ]] || fail "without a display: not one line on stderr: $(cat "$WORK/nodisplay.err")"
+grep -q -- '--headless' "$WORK/nodisplay.err" || fail "without a display: the message does not mention --headless"
+note "no display: $(cat "$WORK/nodisplay.err")"
+
+# ---- The main run: picture, keys, Alt+Enter, PrintScreen, resizing, Ctrl+Q ---------
+"$BIN" --trace "$WORK/trace.jsonl" --screenshot-dir "$WORK/shots" >"$WORK/run.out" 2>"$WORK/run.err" &
+PID=$!
+PIDS+=("$PID")
+W=$(window_of "$PID")
+xdotool windowfocus "$W"
+[[ $(geometry "$W") == 1280x960 ]] || fail "window is $(geometry "$W"), not 1280x960 (scale 2 on a 1080-line desktop)"
+
+await_picture "$W" "$WORK/title-x2.png" "the finished title screen"
+xdotool key x
+await_picture "$W" "$WORK/intro-x2.png" "the introduction after a key"
+xdotool key x
+await_picture "$W" "$WORK/menu-x2.png" "the main menu after a second key"
+note "title, introduction and menu shown pixel for pixel at scale 2"
+
+# While the program waits for a key, the trace file already holds every event
+# up to that wait: the same events as a headless run to the same wait.
+untimed "$WORK/trace.jsonl" >"$WORK/menu-window-events.txt"
+cmp -s "$WORK/menu-window-events.txt" "$WORK/menu-events.txt" ||
+    fail "at the menu's key wait the trace file holds $(wc -l <"$WORK/menu-window-events.txt") events, not the $(wc -l <"$WORK/menu-events.txt") of a headless run to that wait"
+note "the trace file holds all $(wc -l <"$WORK/menu-events.txt") events up to the menu's key wait"
+
+# Alt+Enter there and back: the program sees no key of it, and the window shows
+# the menu again. (Without a window manager the window keeps its size.)
+xdotool key alt+Return
+xdotool key alt+Return
+await_picture "$W" "$WORK/menu-x2.png" "the menu after Alt+Enter twice" 10
+
+xdotool key Print
+for _ in $(seq 100); do [[ -f $WORK/shots/nebulark-0001.png ]] && break; sleep 0.05; done
+[[ -f $WORK/shots/nebulark-0001.png ]] || fail "PrintScreen saved no shots/nebulark-0001.png"
+sleep 0.2  # the file is written in one go, but let the writer close it
+same_picture "$WORK/shots/nebulark-0001.png" "$WORK/menu.png" || fail "the screenshot is not the 640 x 480 menu picture"
+grep -q 'nebulark-0001.png' "$WORK/run.out" || fail "PrintScreen did not print the path"
+xdotool key Print
+for _ in $(seq 100); do [[ -f $WORK/shots/nebulark-0002.png ]] && break; sleep 0.05; done
+[[ -f $WORK/shots/nebulark-0002.png ]] || fail "a second PrintScreen did not save nebulark-0002.png"
+note "PrintScreen saved shots/nebulark-0001.png and -0002.png"
+
+# A wider and taller window: the picture stays at scale 2, centred, with black bars.
+xdotool windowsize "$W" 1500 1000
+for _ in $(seq 100); do [[ $(geometry "$W") == 1500x1000 ]] && break; sleep 0.05; done
+convert "$WORK/menu-x2.png" -background black -gravity center -extent 1500x1000 "$WORK/menu-bars.png"
+await_picture "$W" "$WORK/menu-bars.png" "the menu centred in a 1500 x 1000 window" 10
+note "resized to 1500x1000: the picture stays at scale 2, centred"
+
+sent=$(now_ms)
+xdotool key ctrl+q
+await_clean_exit "$PID" "$sent" "Ctrl+Q in the menu's key wait"
+
+tail -n 1 "$WORK/trace.jsonl" | grep -q '"ev":"exit","code":0' || fail "after Ctrl+Q the trace does not end with the exit event"
+codes=$(grep -o '"ev":"key","code":[0-9]*' "$WORK/trace.jsonl" | grep -o '[0-9]*$' | tr '\n' ' ')
+[[ $codes == "120 120 " ]] || fail "the program read the keys [ $codes], not [ 120 120 ] (Alt+Enter, PrintScreen and Ctrl+Q are the window's)"
+typed=$(grep -c '"ev":"type"' "$WORK/trace.jsonl")
+((typed == 2)) || fail "$typed keys entered the queue, not 2"
+
+# ---- Partial changes after resizes and full-screen switches ----------------------------
+# The title animation changes small areas frame after frame; the window is
+# resized and switched to full screen and back while it runs. Once it is over,
+# the window shows the finished title exactly, scaled to each size it is given.
+"$BIN" >/dev/null 2>"$WORK/resize.err" &
+PID=$!
+PIDS+=("$PID")
+W=$(window_of "$PID")
+xdotool windowfocus "$W"
+grab "$W" "$WORK/first.png"
+for _ in $(seq 100); do
+    sleep 0.05
+    grab "$W" "$WORK/now.png"
+    same_picture "$WORK/now.png" "$WORK/first.png" || break
+done
+xdotool windowsize "$W" 1500 1000
+sleep 0.3
+xdotool key alt+Return
+sleep 0.3
+xdotool key alt+Return
+sleep 0.3
+xdotool windowsize "$W" 1000 700
+for _ in $(seq 100); do [[ $(geometry "$W") == 1000x700 ]] && break; sleep 0.05; done
+convert "$WORK/title.png" -background black -gravity center -extent 1000x700 "$WORK/title-bars.png"
+grab "$W" "$WORK/now.png"
+same_picture "$WORK/now.png" "$WORK/title-bars.png" && fail "the title animation was over before the window was resized"
+await_picture "$W" "$WORK/title-bars.png" "the finished title at scale 1 in a 1000 x 700 window"
+xdotool windowsize "$W" 1280 960
+await_picture "$W" "$WORK/title-x2.png" "the title at scale 2 again after a resize" 10
+kill -TERM "$PID"
+wait "$PID" 2>/dev/null
+note "title animation drawn through resizes and Alt+Enter: the window shows the finished title exactly"
+
+# ---- Ending from inside the title animation's delays ---------------------------------
+run_and_end() {
+    local what=$1 how=$2
+    "$BIN" --trace "$WORK/end.jsonl" >/dev/null 2>"$WORK/end.err" &
+    local pid=$!
+    PIDS+=("$pid")
+    local w
+    w=$(window_of "$pid")
+    grab "$w" "$WORK/first.png"
+    # The animation is running once the picture has changed.
+    for _ in $(seq 100); do
+        sleep 0.1
+        grab "$w" "$WORK/now.png"
+        same_picture "$WORK/now.png" "$WORK/first.png" || break
+    done
+    local sent
+    case $how in
+        close) close_window "$w" ;;  # timed from its return: Python takes a while to start
+        TERM | INT) kill "-$how" "$pid" ;;
+    esac
+    sent=$(now_ms)
+    await_clean_exit "$pid" "$sent" "$what"
+    tail -n 1 "$WORK/end.jsonl" | grep -q '"ev":"exit","code":0' || fail "$what: the trace does not end with the exit event"
+}
+run_and_end "window closed during the title animation" close
+run_and_end "SIGTERM during the title animation" TERM
+run_and_end "SIGINT during the title animation" INT
+
+# ---- Closing in every kind of wait, over and over, on a busy display -------------------
+# Four clients read the whole screen back without pause, so that requests in
+# flight when the window goes are answered late (one reader is not enough to
+# bring out the late errors here). Each round starts a program that waits in
+# one way (waits.cpp beside this script) and closes its window while it waits
+# there; every one must end at once, silently, with status 0.
+WAITS=${NEBULARK_WAITS_BIN:-$(dirname "$BIN")/tests/nebulark_waits}
+[[ -x $WAITS ]] || fail "the waiting program $WAITS is missing (NEBULARK_WAITS_BIN)"
+SCREEN_READER='
+import ctypes
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XGetImage.restype = ctypes.c_void_p
+x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x.XFree.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+if not d:
+    raise SystemExit("cannot open the display")
+root = x.XDefaultRootWindow(d)
+while True:
+    image = x.XGetImage(d, root, 0, 0, 1920, 1080, 0xFFFFFFFF, 2)  # ZPixmap
+    if not image:
+        break
+    # XDestroyImage is a macro; free the pixels (the slot after width, height,
+    # xoffset and format), then the image.
+    x.XFree(ctypes.c_void_p.from_address(image + 16).value)
+    x.XFree(image)
+'
+BUSY=()
+for _ in 1 2 3 4; do
+    python3 -c "$SCREEN_READER" &
+    BUSY+=("$!")
+    PIDS+=("$!")
+done
+# One closer for all rounds, fed window ids through a pipe: a new Python for
+# each close would take longer than the program takes to end.
+mkfifo "$WORK/closer"
+python3 -c "$CLOSER" <"$WORK/closer" &
+PIDS+=("$!")
+exec 8>"$WORK/closer"
+
+# The mapped window of a process, by the process id SDL gives it.
+window_of_pid() {
+    local pid=$1 w
+    for _ in $(seq 400); do
+        kill -0 "$pid" 2>/dev/null || fail "pid $pid ended before its window appeared"
+        w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+        [[ -n $w ]] && { echo "$w"; return; }
+        sleep 0.02
+    done
+    fail "pid $pid showed no window"
+}
+
+# Each round starts the three programs side by side and closes all three; every
+# fourth round sends SIGTERM or SIGINT instead.
+ROUNDS=${NEBULARK_CLOSE_ROUNDS:-80}
+slowest=0
+WAYS=(delay getch kbhit)
+started=$(now_ms)
+for ((round = 1; round <= ROUNDS; ++round)); do
+    pids=()
+    for way in "${WAYS[@]}"; do
+        NEBULARK_WAIT=$way "$WAITS" >/dev/null 2>"$WORK/waits-$way.err" &
+        pids+=("$!")
+        PIDS+=("$!")
+    done
+    how=close
+    ((round % 8 == 0)) && how=TERM
+    ((round % 8 == 4)) && how=INT
+    for i in 0 1 2; do
+        w=$(window_of_pid "${pids[i]}")
+        if [[ $how == close ]]; then echo "$w" >&8; else kill "-$how" "${pids[i]}"; fi
+    done
+    sent=$(now_ms)
+    for i in 0 1 2; do
+        what="$how in a ${WAYS[i]} wait (round $round)"
+        while kill -0 "${pids[i]}" 2>/dev/null && (($(now_ms) - sent < 1000)); do sleep 0.01; done
+        kill -0 "${pids[i]}" 2>/dev/null && fail "$what: still running 1 s after the close"
+        took=$(($(now_ms) - sent))
+        ((took > slowest)) && slowest=$took
+        wait "${pids[i]}"
+        status=$?
+        err="$WORK/waits-${WAYS[i]}.err"
+        ((status == 0)) || fail "$what: exit status $status, not 0; its messages: $(cat "$err")"
+        [[ -s $err ]] && fail "$what: it printed $(cat "$err")"
+    done
+done
+exec 8>&-
+for p in "${BUSY[@]}"; do kill -0 "$p" 2>/dev/null || fail "a client keeping the display busy stopped"; done
+kill "${BUSY[@]}"
+wait "${BUSY[@]}" 2>/dev/null
+note "ended $((ROUNDS * 3)) times (closed, SIGTERM, SIGINT) in delays, key waits and kbhit loops on a busy display: status 0 every time, all three ended within ${slowest} ms ($(($(now_ms) - started)) ms in all)"
+
+note "passed"
