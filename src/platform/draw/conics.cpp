@@ -352,14 +352,18 @@ void conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool th
                    fill_colour, p.colour(), c.x0, c.y0, c.x1, c.y1};
     if (pattern) std::memcpy(call.pattern, pattern, sizeof call.pattern);
     LastConic& last = g_last_conic;
-    if (last.valid && last.call == call && last.writes_after == p.writes()) {
+    // The cheap test first: in a run of different curves a pixel was written.
+    if (last.valid && last.writes_after == p.writes() && last.call == call) {
         p.count_unwritten(last.pixels);
         last.writes_after = p.writes();
         return;
     }
     const std::uint64_t before = p.writes();
     draw_conic(p, cx, cy, a, b, sweep, thick, pattern, fill_colour);
-    last = LastConic{call, p.writes(), p.writes() - before, true};
+    last.call = call;
+    last.writes_after = p.writes();
+    last.pixels = p.writes() - before;
+    last.valid = true;
 }
 
 // The rows d_lo..d_hi (0 <= d_lo) of a whole outline, thin or thick (the band
@@ -489,9 +493,18 @@ public:
         // change any member, and the loops would load them again each time.
         const std::int32_t* const plus = plus_.data();
         const std::int32_t* const minus = minus_.data();
+        // Rings of odd height run from their poles back to row 0: of a disc
+        // of rings drawn one after the other, each then starts where the last
+        // one ended, on rows still in the cache.
+        const bool backwards = (ob_ & 1) != 0;
         auto rows = [&](i64 d0, i64 d1, auto write) {
             if (d0 > d1) return;
-            for (std::uint32_t i = first_[d0], end = first_[d1 + 1]; i < end; ++i) write(plus[i], minus[i]);
+            const std::uint32_t begin = first_[d0], end = first_[d1 + 1];
+            if (backwards) {
+                for (std::uint32_t i = end; i-- > begin;) write(plus[i], minus[i]);
+            } else {
+                for (std::uint32_t i = begin; i < end; ++i) write(plus[i], minus[i]);
+            }
         };
         auto above = [&](i64 plus, i64 minus) {
             px[centre - plus] = colour;
