@@ -1,17 +1,20 @@
 # Installing the presentation as a desktop program, and its Debian package.
 #
 # `cmake --install` puts the program, its desktop entry, its icons, its
-# AppStream metainfo and its manual page under the prefix; `cpack -G DEB` in
-# the build folder makes the .deb. The icons are drawn at build time by the
-# platform itself (tools/icongen.cpp), and the same picture becomes the
-# window's icon.
+# AppStream metainfo, its manual page and its copyright file under the prefix;
+# `cpack -G DEB` in the build folder makes the .deb. The icons are drawn at
+# build time by the platform itself (tools/icongen.cpp), and the same picture
+# becomes the window's icon. Every generated file is the same from one build
+# to the next (no dates, no paths), and cpack dates the package's files by
+# SOURCE_DATE_EPOCH (package_date.cmake.in), so two builds of one commit make
+# the same .deb.
 include(GNUInstallDirs)
 
 set(NEBULARK_APP_ID "org.nebulark.Nebulark")
-set(NEBULARK_SCREENSHOT_URL "https://nebulark.org/screenshots/main-menu.png" CACHE STRING
-    "Where the metainfo's screenshot is published (the build makes it as share/screenshots/main-menu.png)")
+set(NEBULARK_SCREENSHOT_URL "" CACHE STRING
+    "Where the metainfo's screenshot is published (the build makes it as share/screenshots/main-menu.png); without one the metainfo names no screenshot")
 set(share_dir "${CMAKE_BINARY_DIR}/share")
-set(icon_sizes 32 64 128 256)
+set(icon_sizes 16 24 32 48 64 128 256)
 
 # ---- Icons and the window's icon ----------------------------------------------
 add_executable(nebulark_icongen tools/icongen.cpp)
@@ -36,8 +39,17 @@ add_custom_command(
   COMMAND gzip -9nf -k "${share_dir}/man/nebulark.1"
   DEPENDS "${share_dir}/man/nebulark.1"
   VERBATIM)
-set(SCREENSHOT_URL "${NEBULARK_SCREENSHOT_URL}")
-configure_file(data/${NEBULARK_APP_ID}.metainfo.xml.in "${share_dir}/${NEBULARK_APP_ID}.metainfo.xml" @ONLY)
+# AppStream takes a screenshot only from a web address: a build without one
+# leaves the screenshot out of the metainfo.
+set(metainfo_in "${PROJECT_SOURCE_DIR}/data/${NEBULARK_APP_ID}.metainfo.xml.in")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${metainfo_in}")
+file(READ "${metainfo_in}" metainfo)
+if(NEBULARK_SCREENSHOT_URL)
+  set(SCREENSHOT_URL "${NEBULARK_SCREENSHOT_URL}")
+else()
+  string(REGEX REPLACE "  <screenshots>.*</screenshots>\n" "" metainfo "${metainfo}")
+endif()
+file(CONFIGURE OUTPUT "${share_dir}/${NEBULARK_APP_ID}.metainfo.xml" CONTENT "${metainfo}" @ONLY)
 configure_file(data/changelog "${share_dir}/doc/changelog" COPYONLY)
 add_custom_command(
   OUTPUT "${share_dir}/doc/changelog.gz"
@@ -65,7 +77,19 @@ endforeach()
 install(FILES "${share_dir}/${NEBULARK_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES "${share_dir}/man/nebulark.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES "${share_dir}/doc/changelog.gz" README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME nebulark)
+
+# A stripped install (the package) also drops the compiler's version notes from
+# the installed binaries, as Debian's own packages do.
+set(binaries "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:nebulark>")
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(binary IN ITEMS ${binaries})
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 
 # ---- The Debian package -----------------------------------------------------------
 set(CPACK_GENERATOR DEB)
@@ -86,4 +110,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://nebulark.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+configure_file(cmake/package_date.cmake.in "${CMAKE_BINARY_DIR}/package_date.cmake" @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_BINARY_DIR}/package_date.cmake")
 include(CPack)

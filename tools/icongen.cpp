@@ -3,7 +3,7 @@
 //
 //   nebulark_icongen PNG_DIR WINDOW_ICON_CPP
 //
-// writes PNG_DIR/<size>.png for 32, 64, 128 and 256 pixels (colour 0 clear,
+// writes PNG_DIR/<size>.png for 16, 24, 32, 48, 64, 128 and 256 pixels (colour 0 clear,
 // the other colours from the 16-colour palette) and WINDOW_ICON_CPP, the 64
 // pixel icon as colour numbers, which the window sets as its icon.
 //
@@ -29,8 +29,24 @@ namespace {
 
 using namespace nebulark;
 
-constexpr int kSizes[] = {32, 64, 128, 256};
+constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
 constexpr int kWindowIconSize = 64;
+
+// The icon's shapes in coordinates of the 256-pixel design. The large sizes
+// scale one design; at 32 pixels and below a ring of one pixel would melt into
+// the globe's lower band, so the small design has a smaller globe, a wider
+// ring drawn two pixels deep, one band above the ring and no star arms.
+struct Design {
+    int centre_y, globe_r, ring_x, ring_y;
+    int ring_depth;  // rows of the ring, each one pixel under the last
+    std::vector<std::pair<int, int>> bands;  // top and bottom of each cyan band, from the centre
+};
+
+Design design_for(int s) {
+    if (s <= 16) return {136, 72, 116, 36, 1, {{-40, -16}}};
+    if (s <= 48) return {136, 62, 116, 40, 2, {{-46, -20}}};
+    return {140, 70, 122, 34, 1, {{-46, -30}, {12, 34}}};
+}
 
 // A length of the 256-pixel design at size s, at least one pixel.
 int at(int s, int v256) { return std::max(1, (v256 * s + 128) / 256); }
@@ -49,25 +65,31 @@ void star(int s, int x256, int y256) {
     }
 }
 
+// The ring from angle `from` to 360 degrees, ring_depth rows deep.
+void ring(int cx, int cy, int from, int rx, int ry, int depth) {
+    for (int row = 0; row < depth; ++row) ellipse(cx, cy + row, from, 360, rx, ry);
+}
+
 // The icon of size s in the top-left corner of a black screen.
 void draw_icon(int s) {
     detail::reset_graphics();
-    const int cx = at(s, 128), cy = at(s, 140), r = at(s, 70);
-    const int ring_x = at(s, 122), ring_y = at(s, 34);
+    const Design d = design_for(s);
+    const int cx = at(s, 128), cy = at(s, d.centre_y), r = at(s, d.globe_r);
+    const int ring_x = at(s, d.ring_x), ring_y = at(s, d.ring_y);
     setlinestyle(0, 0, s >= 64 ? 3 : 1);
 
     // The whole ring first; the globe covers its back half.
     setcolor(YELLOW);
-    ellipse(cx, cy, 0, 360, ring_x, ring_y);
+    ring(cx, cy, 0, ring_x, ring_y, d.ring_depth);
 
-    // The globe: a light-blue disc crossed by two cyan bands, each drawn as
-    // the chords of the disc between its two heights.
+    // The globe: a light-blue disc crossed by cyan bands, each drawn as the
+    // chords of the disc between its two heights.
     setcolor(LIGHTBLUE);
     setfillstyle(1, LIGHTBLUE);
     sector(cx, cy, 0, 360, r, r);
     setlinestyle(0, 0, 1);
     setcolor(CYAN);
-    for (const auto& [top, bottom] : {std::pair{-46, -30}, std::pair{12, 34}}) {
+    for (const auto& [top, bottom] : d.bands) {
         for (int dy = offset(s, top); dy <= offset(s, bottom); ++dy) {
             const int half = static_cast<int>(std::sqrt(double(r) * r - double(dy) * dy));
             line(cx - half, cy + dy, cx + half, cy + dy);
@@ -77,7 +99,7 @@ void draw_icon(int s) {
 
     // The front half of the ring over the globe.
     setcolor(YELLOW);
-    ellipse(cx, cy, 180, 360, ring_x, ring_y);
+    ring(cx, cy, 180, ring_x, ring_y, d.ring_depth);
 
     star(s, 40, 40);
     star(s, 214, 28);
