@@ -82,7 +82,8 @@ install(FILES data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintia
 
 # A stripped install (the package) also drops the compiler's version notes from
 # the installed binaries, as Debian's own packages do.
-set(binaries "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:nebulark>")
+set(binaries "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:nebulark>"
+             "${NEBULARK_MODULE_DIR}/$<TARGET_FILE_NAME:nebulark_window>")
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
     foreach(binary IN ITEMS ${binaries})
