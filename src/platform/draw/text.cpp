@@ -480,8 +480,11 @@ private:
 // Texts up to this length keep their layouts: every row of every page.
 constexpr std::size_t kLaidOutTextMax = 128;
 
-// The layouts of the last texts drawn, by text and by what decides its glyphs.
-const TextLayout& layout_of(const Style& st, std::string_view text) {
+// The layouts of the last texts drawn more than once, by text and by what
+// decides its glyphs; nullptr for a text met for the first time (of the last
+// few hundred), which is drawn as it is laid out and not kept: most rows of a
+// page are drawn once.
+const TextLayout* layout_of(const Style& st, std::string_view text) {
     struct Entry {
         const fonts::StrokeFace* face = nullptr;
         double sx = 0, sy = 0, slant = 0;
@@ -495,14 +498,33 @@ const TextLayout& layout_of(const Style& st, std::string_view text) {
     for (Entry& e : recent) {
         if (e.used && e.face == st.face && e.sx == st.sx && e.sy == st.sy && e.slant == st.slant &&
             e.size == st.size && e.text == text) {
-            return e.layout;
+            return &e.layout;
         }
+    }
+    // The texts met once, by a hash of the text and its style.
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](std::uint64_t v) {
+        hash ^= v;
+        hash *= 1099511628211ull;
+    };
+    for (unsigned char c : text) mix(c);
+    mix(reinterpret_cast<std::uintptr_t>(st.face));
+    mix(static_cast<std::uint64_t>(st.size));
+    mix(static_cast<std::uint64_t>(st.sx * 1e6));
+    mix(static_cast<std::uint64_t>(st.sy * 1e6));
+    mix(static_cast<std::uint64_t>(st.slant * 1e6));
+    static std::array<std::uint64_t, 256> seen{};
+    static std::size_t next_seen = 0;
+    if (std::find(seen.begin(), seen.end(), hash) == seen.end()) {
+        seen[next_seen] = hash;
+        next_seen = (next_seen + 1) % seen.size();
+        return nullptr;
     }
     Entry& e = recent[next];
     next = (next + 1) % recent.size();
     e = Entry{st.face, st.sx, st.sy, st.slant, st.size, std::string(text), {}, true};
     draw_text(e.layout, st, text);
-    return e.layout;
+    return &e.layout;
 }
 
 // "tscr.CHR", "fonts/TSCR.CHR" and "tscr" all name the triplex script font.
@@ -537,8 +559,9 @@ void outtextxy(int x, int y, const char* text) {
     const int colour = detail::gs().colour;
     const double start_ms = detail::now_ms();
     Placer p(x, y, st.direction, advance_of(st, s), colour);
-    // A long text is laid out as it is drawn: it is not kept.
-    if (s.size() <= kLaidOutTextMax) layout_of(st, s).draw(p); else draw_text(p, st, s);
+    // A long text, or one met for the first time, is laid out as it is drawn.
+    const TextLayout* layout = s.size() <= kLaidOutTextMax ? layout_of(st, s) : nullptr;
+    if (layout) layout->draw(p); else draw_text(p, st, s);
     if (!detail::tracing()) return;
     detail::TraceEvent e("text", start_ms);
     e.num("x", x).num("y", y).str("s", s).num("font", st.font).num("dir", st.direction).num("size", st.size)
