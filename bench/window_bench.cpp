@@ -23,6 +23,7 @@
 #include "platform.h"
 #include "backends/sdl/present.h"
 #include "run/launch.h"
+#include "run/pacer.h"
 #include "run/runner.h"
 #include "screens.h"
 #include "backends/sdl/surface.h"
@@ -242,9 +243,7 @@ public:
     std::vector<Shot> shots;
 
     void advance(platform::Host& host) override {
-        if (host.now_ms() < next_frame_ms_) return;
-        next_frame_ms_ = (std::floor(host.now_ms() / kFrameMs) + 1) * kFrameMs;
-        if (!host.frame_dirty()) return;
+        if (!pacer_.frame_due(host.now_ms()) || !host.frame_dirty()) return;
         const platform::Host::Frame frame = host.frame();
         shots.push_back({{frame.colours, frame.colours + detail::W * detail::H}, frame.palette});
     }
@@ -252,8 +251,7 @@ public:
     void end(platform::Host&, int) override {}
 
 private:
-    static constexpr double kFrameMs = 1000.0 / 60.0;
-    double next_frame_ms_ = 0;
+    platform::Pacer pacer_;  // the window's frame boundaries, from virtual time 0
 };
 
 // The frames of the title animation at the default drawing rate: letters

@@ -179,8 +179,11 @@ private:
                     const std::string hex = s_.substr(pos_, 4);
                     char* end = nullptr;
                     const long code = std::strtol(hex.c_str(), &end, 16);
-                    if (end != hex.c_str() + 4 || code > 0xFF) fail("unsupported \\u escape");
-                    out += static_cast<char>(code);
+                    // Up to 0xFF a byte of that number; 0xDC80 to 0xDCFF the byte
+                    // that a file name held outside UTF-8.
+                    const bool byte = code <= 0xFF || (code >= 0xDC80 && code <= 0xDCFF);
+                    if (end != hex.c_str() + 4 || !byte) fail("unsupported \\u escape");
+                    out += static_cast<char>(code & 0xFF);
                     pos_ += 4;
                     break;
                 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "draw/fonts.h"
+#include "draw/painter.h"
 #include "draw/state.h"
 #include "platform.h"
 
@@ -40,22 +41,17 @@ const detail::fonts::BitmapFont& cell_font() { return detail::fonts::kFont8x16; 
 void paint_cell(unsigned char c) {
     const std::uint8_t* glyph = cell_font().glyph(c);
     const int x0 = (g_cursor.col - 1) * kCellWidth, y0 = (g_cursor.row - 1) * kCellHeight;
-    auto& px = detail::fb().px;
+    detail::Painter p(kConsoleColour, detail::screen_rect());
     for (int r = 0; r < kCellHeight; ++r) {
         const unsigned bits = glyph && r < cell_font().height ? glyph[r] : 0;
-        std::uint8_t* row = &px[static_cast<std::size_t>((y0 + r) * detail::W + x0)];
-        for (int i = 0; i < kCellWidth; ++i) row[i] = ((bits >> (7 - i)) & 1) ? kConsoleColour : 0;
+        p.bit_row(x0, y0 + r, bits, kCellWidth);
     }
-    detail::charge_pixels(kCellWidth * kCellHeight);
 }
 
 // The whole screen moves up one row of cells; the new bottom row is colour 0.
 void scroll_up() {
-    auto& px = detail::fb().px;
-    constexpr std::size_t band = static_cast<std::size_t>(kCellHeight) * detail::W;
-    std::memmove(px.data(), px.data() + band, px.size() - band);
-    std::memset(px.data() + px.size() - band, 0, band);
-    detail::charge_pixels(px.size(), true);
+    detail::Painter p(0, detail::screen_rect(), true);
+    p.scroll_up(kCellHeight);
 }
 
 void next_row() {

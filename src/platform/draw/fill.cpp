@@ -60,14 +60,12 @@ public:
         return right;
     }
 
-    // Fills from the seed; returns the pixels painted.
-    std::uint64_t run(int sx, int sy, const std::uint8_t* pattern, std::uint8_t colour) {
-        std::uint64_t painted = 0;
+    // Fills from the seed, each run in the fill pattern through the painter.
+    void run(Painter& p, int sx, int sy, const std::uint8_t* pattern, std::uint8_t colour) {
         push_run(sx, sy);
         while (top_ > 0) {
             const FillRun f = stack_[--top_];
-            Painter::fill_row(f.y, f.left, f.right, pattern, colour);
-            painted += static_cast<std::uint64_t>(f.right - f.left + 1);
+            p.pattern_run(f.left, f.right, f.y, pattern, colour);
             for (int ny : {f.y - 1, f.y + 1}) {
                 if (ny < r_.y0 || ny > r_.y1) continue;
                 int x = f.left;
@@ -82,7 +80,6 @@ public:
                 }
             }
         }
-        return painted;
     }
 
 private:
@@ -139,11 +136,10 @@ void floodfill(int x, int y, int border) {
     const auto b = static_cast<std::uint8_t>(colour_number(border));
     if (detail::fb().px[static_cast<std::size_t>(sy * W + sx)] == b) return;
     const auto& s = detail::gs();
+    Painter p(s.fill_colour, region);
     Filler filler(region, b);
-    const std::uint64_t painted = filler.run(static_cast<int>(sx), static_cast<int>(sy),
-                                             kFillPatterns[s.fill_pattern],
-                                             static_cast<std::uint8_t>(s.fill_colour));
-    detail::charge_pixels(painted);
+    filler.run(p, static_cast<int>(sx), static_cast<int>(sy), kFillPatterns[s.fill_pattern],
+               static_cast<std::uint8_t>(s.fill_colour));
 }
 
 }  // namespace nebulark

@@ -3,6 +3,7 @@
 //
 // The state lives in detail::gs(); the raster operations read it on every call.
 // Setters that get a value they cannot honour leave the state as it was.
+#include "draw/painter.h"
 #include "draw/state.h"
 #include "platform.h"
 
@@ -13,8 +14,7 @@ namespace nebulark {
 
 namespace {
 
-// Colour numbers above 15 (and below 0) show as their remainder modulo 16.
-int colour_number(int c) { return ((c % 16) + 16) % 16; }
+using detail::colour_number;
 
 // The 16-bit pattern of each predefined line style, most significant bit
 // first along the line. Style 4 takes the caller's pattern.
@@ -62,21 +62,12 @@ void setviewport(int left, int top, int right, int bottom, int clip) {
 // The whole viewport, whether clipping is on or not, becomes colour 0.
 void clearviewport() {
     auto& s = detail::gs();
-    auto& px = detail::fb().px;
-    const int left = std::max(s.view.left, 0), right = std::min(s.view.right, detail::W - 1);
-    const int top = std::max(s.view.top, 0), bottom = std::min(s.view.bottom, detail::H - 1);
-    std::uint64_t written = 0;
-    if (left <= right) {
-        for (int y = top; y <= bottom; ++y) {
-            std::memset(&px[static_cast<std::size_t>(y * detail::W + left)], 0,
-                        static_cast<std::size_t>(right - left + 1));
-            written += static_cast<std::uint64_t>(right - left + 1);
-        }
-    }
     s.cur_x = 0;
     s.cur_y = 0;
+    detail::Painter p(0, detail::viewport_rect(), true);
+    const detail::Clip& c = p.clip();
+    for (detail::i64 y = c.y0; y <= c.y1; ++y) p.span(c.x0, c.x1, y);
     detail::TraceEvent("clearviewport").emit();
-    detail::charge_pixels(written, true);
 }
 
 void setcolor(int c) {

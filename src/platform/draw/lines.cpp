@@ -13,7 +13,6 @@ namespace detail {
 
 __extension__ using i128 = __int128;
 
-// ---- Lines ------------------------------------------------------------------------
 void stroke(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, int first, int count) {
     const i64 dx = x2 - x1, dy = y2 - y1;
     const bool xmajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -51,34 +50,16 @@ void stroke(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, i
         }
         return;
     }
+    if (pattern == 0xFFFF && first == 0 && count == 1) {
+        // The common solid hairline, text strokes among them.
+        p.hairline(x1, y1, x2, y2);
+        return;
+    }
     // cross(i) = c1 + sc * floor((2 i adc + n) / 2n), carried from step to step
     // as a quotient and remainder; only the first step needs the wide division.
     const i64 den = 2 * std::max<i64>(n, 1);
     const i128 num0 = i128{2} * ilo * adc + n;
     i64 q = static_cast<i64>(num0 / den), rem = static_cast<i64>(num0 % den);
-    if (pattern == 0xFFFF && first == 0 && count == 1) {
-        // The common solid hairline (text strokes among them): offsets carried
-        // from step to step. The first step's carry is taken before the loop,
-        // so the loop's moves match those of the general loop below.
-        if (rem >= den) {
-            rem -= den;
-            ++q;
-        }
-        const i64 m = m1 + sm * ilo, cross = c1 + sc * q;
-        const i64 at = xmajor ? cross * W + m : m * W + cross;
-        const i64 main = xmajor ? sm : sm * W, across = xmajor ? sc * W : sc;
-        i64 r = rem;
-        const i64 step = 2 * adc;
-        // Pixel ilo first, then the rest with their carries.
-        if (cross >= clo && cross <= chi) p.dot(at);
-        p.trail(ihi - ilo, at + main, main, across, cross, sc, clo, chi, [&] {
-            r += step;
-            if (r < den) return false;
-            r -= den;
-            return true;
-        });
-        return;
-    }
     for (i64 i = ilo; i <= ihi; ++i, rem += 2 * adc) {
         if (rem >= den) {
             rem -= den;
@@ -98,23 +79,6 @@ void stroke(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, i
             p.pixel(m, cc);
         }
     }
-}
-
-// ---- Raw plotting for text and the console ----------------------------------------
-void raw_pixel(int x, int y, int colour) {
-    Painter p(colour_number(colour));
-    p.pixel(p.sx(x), p.sy(y));
-}
-
-void raw_line(int x1, int y1, int x2, int y2, int colour) {
-    Painter p(colour_number(colour));
-    stroke(p, p.sx(x1), p.sy(y1), p.sx(x2), p.sy(y2), 0xFFFF, 0, 1);
-}
-
-void raw_span(int x1, int x2, int y, int colour) {
-    Painter p(colour_number(colour));
-    if (x1 > x2) std::swap(x1, x2);
-    p.span(p.sx(x1), p.sx(x2), p.sy(y));
 }
 
 }  // namespace detail

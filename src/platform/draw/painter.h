@@ -18,8 +18,6 @@ namespace nebulark::detail {
 
 using i64 = std::int64_t;
 
-inline int colour_number(int c) { return ((c % 16) + 16) % 16; }
-
 // The 12 fill patterns, 8 rows of 8 pixels each, most significant bit at the
 // left. They are aligned to the screen: pixel (x, y) takes bit x % 8 of row y % 8.
 inline constexpr std::uint8_t kFillPatterns[12][8] = {
@@ -57,15 +55,22 @@ inline Clip current_clip() {
     return Clip{0, 0, W - 1, H - 1, v.left, v.top};
 }
 
-// The one place that writes pixels for the drawing operations. The pixels it
-// wrote are charged to the clock when it goes out of scope.
+// The whole screen, in screen coordinates: the console's cells.
+inline Clip screen_rect() { return Clip{0, 0, W - 1, H - 1, 0, 0}; }
+
+// The one place that writes pixels: every drawing operation, text, the console
+// grid and the clearing of the viewport write through a Painter and its clip.
+// The pixels it wrote are charged to the clock when it goes out of scope, as
+// solid clears (at four times the drawing rate) when it is `fast`.
 class Painter {
 public:
-    explicit Painter(int colour)
-        : clip_(current_clip()), colour_(static_cast<std::uint8_t>(colour)), px_(detail::fb().px.data()) {}
+    // Cut at the viewport when clipping is on, always at the screen.
+    explicit Painter(int colour) : Painter(colour, current_clip()) {}
+    Painter(int colour, const Clip& clip, bool fast = false)
+        : clip_(clip), colour_(static_cast<std::uint8_t>(colour)), fast_(fast), px_(detail::fb().px.data()) {}
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
-    ~Painter() { detail::charge_pixels(written_); }
+    ~Painter() { detail::charge_pixels(written_, fast_); }
 
     const Clip& clip() const { return clip_; }
     std::uint8_t colour() const { return colour_; }
@@ -80,12 +85,6 @@ public:
     // inside the clip and counts them itself.
     std::uint8_t* pixels() const { return px_; }
     void count_written(std::uint64_t n) { written_ += n; }
-
-    // A pixel by its offset in the framebuffer, already known to be inside the clip.
-    void dot(i64 at) {
-        px_[at] = colour_;
-        ++written_;
-    }
 
     void pixel(i64 x, i64 y) {
         if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
@@ -191,6 +190,36 @@ public:
         }
     }
 
+    // `width` pixels from (x, y) rightwards, one for each bit of `bits` from
+    // the most significant down: 1-bits in the painter's colour, 0-bits in 0.
+    void bit_row(i64 x, i64 y, unsigned bits, int width) {
+        if (y < clip_.y0 || y > clip_.y1) return;
+        const i64 first = std::max<i64>(0, clip_.x0 - x), last = std::min<i64>(width - 1, clip_.x1 - x);
+        if (first > last) return;
+        std::uint8_t* const row = px_ + y * W + x;
+        const std::uint8_t colour = colour_;
+        for (i64 i = first; i <= last; ++i) row[i] = ((bits >> (width - 1 - i)) & 1) ? colour : 0;
+        written_ += static_cast<std::uint64_t>(last - first + 1);
+    }
+
+    // Everything in the clip rectangle moves up `rows` rows; the rows left
+    // at its bottom take the painter's colour. Every pixel of it is written.
+    void scroll_up(i64 rows) {
+        if (clip_.empty()) return;
+        const i64 width = clip_.x1 - clip_.x0 + 1, height = clip_.y1 - clip_.y0 + 1;
+        rows = std::min(rows, height);
+        std::uint8_t* top = px_ + (clip_.y0 * W + clip_.x0);
+        const auto n = static_cast<std::size_t>(width);
+        if (width == W) {
+            // Whole rows lie one after another: one move.
+            std::memmove(top, top + rows * W, static_cast<std::size_t>((height - rows) * W));
+        } else {
+            for (i64 y = 0; y + rows < height; ++y) std::memmove(top + y * W, top + (y + rows) * W, n);
+        }
+        for (i64 y = height - rows; y < height; ++y) std::memset(top + y * W, colour_, n);
+        written_ += static_cast<std::uint64_t>(width * height);
+    }
+
     // A span in the fill pattern: 1-bits in `colour`, 0-bits in colour 0.
     void pattern_span(i64 x0, i64 x1, i64 y, const std::uint8_t* pattern, std::uint8_t colour) {
         if (y < clip_.y0 || y > clip_.y1) return;
@@ -198,6 +227,13 @@ public:
         x1 = std::min(x1, clip_.x1);
         if (x0 > x1) return;
         fill_row(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), pattern, colour);
+        written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
+    }
+
+    // A run of row y already known to lie inside the clip rectangle, in the
+    // fill pattern: the flood fill's runs, found inside its region.
+    void pattern_run(int x0, int x1, int y, const std::uint8_t* pattern, std::uint8_t colour) {
+        fill_row(y, x0, x1, pattern, colour);
         written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
     }
 
@@ -209,25 +245,82 @@ public:
         ++written_;
     }
 
-    // One pixel a step along a solid line of width 1: `at` is the first
-    // pixel's offset, `main` and `across` the offsets of a step along the line
-    // and of a step across it, and the cross coordinate (which the clip
-    // rectangle bounds to clo..chi) moves by `dir` at each step that `moves`.
-    template <typename Moves>
-    void trail(i64 steps, i64 at, i64 main, i64 across, i64 cross, i64 dir, i64 clo, i64 chi, Moves moves) {
-        std::uint64_t n = 0;
-        for (i64 i = 0; i < steps; ++i, at += main) {
-            if (moves()) {
-                at += across;
-                cross += dir;
-            }
-            if (cross < clo || cross > chi) continue;
-            px_[at] = colour_;
-            ++n;
+    // A solid line of width 1 from (x1, y1) to (x2, y2), both ends included.
+    // Steps along the main direction one pixel at a time; the cross
+    // coordinate of step i is the line's exact value rounded half up, the
+    // pixels of Bresenham's algorithm. The steps outside the clip rectangle
+    // along the main direction are skipped before the loop, so the loop itself
+    // only tests the cross coordinate, and not even that when the whole line
+    // lies inside it across.
+    void hairline(i64 x1, i64 y1, i64 x2, i64 y2) {
+        if (std::max(x1, x2) < clip_.x0 || std::min(x1, x2) > clip_.x1 || std::max(y1, y2) < clip_.y0 ||
+            std::min(y1, y2) > clip_.y1) {
+            return;
         }
-        written_ += n;
+        const i64 dx = x2 - x1, dy = y2 - y1;
+        const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+        const bool xmajor = adx >= ady;
+        const i64 n = xmajor ? adx : ady, adc = xmajor ? ady : adx;
+        const i64 m1 = xmajor ? x1 : y1, c1 = xmajor ? y1 : x1;
+        const i64 sm = (xmajor ? dx : dy) < 0 ? -1 : 1, sc = (xmajor ? dy : dx) < 0 ? -1 : 1;
+        const i64 lo = xmajor ? clip_.x0 : clip_.y0, hi = xmajor ? clip_.x1 : clip_.y1;
+        const i64 clo = xmajor ? clip_.y0 : clip_.x0, chi = xmajor ? clip_.y1 : clip_.x1;
+        const i64 ilo = std::max<i64>(0, sm > 0 ? lo - m1 : m1 - hi);
+        const i64 ihi = std::min<i64>(n, sm > 0 ? hi - m1 : m1 - lo);
+        if (ilo > ihi) return;
+        // cross(i) = c1 + sc * floor((2 i adc + n) / 2n), carried as a quotient
+        // and a remainder. A line that starts inside the clip rectangle, as
+        // nearly all do, starts at quotient 0 and remainder n without a division.
+        const i64 den = 2 * std::max<i64>(n, 1);
+        i64 q = 0, rem = n;
+        if (ilo > 0) {
+            __extension__ using i128 = __int128;
+            const i128 num0 = i128{2} * ilo * adc + n;
+            q = static_cast<i64>(num0 / den);
+            rem = static_cast<i64>(num0 % den);
+        }
+        // Steps (major, cross) become framebuffer offsets.
+        const i64 step_m = xmajor ? sm : sm * W, step_c = xmajor ? sc * W : sc;
+        i64 at = xmajor ? (m1 + sm * ilo) + (c1 + sc * q) * W : (c1 + sc * q) + (m1 + sm * ilo) * W;
+        i64 cross = c1 + sc * q;
+        const bool cross_inside = std::min(c1, c1 + (xmajor ? dy : dx)) >= clo &&
+                                  std::max(c1, c1 + (xmajor ? dy : dx)) <= chi;
+        // Locals, so that the loop keeps them in registers: a write through
+        // the framebuffer's bytes could otherwise change any member.
+        std::uint8_t* const px = px_;
+        const std::uint8_t colour = colour_;
+        const i64 rem_step = 2 * adc;
+        if (cross_inside) {
+            for (i64 i = ilo; i <= ihi; ++i) {
+                px[at] = colour;
+                at += step_m;
+                rem += rem_step;
+                if (rem >= den) {
+                    rem -= den;
+                    at += step_c;
+                }
+            }
+            written_ += static_cast<std::uint64_t>(ihi - ilo + 1);
+            return;
+        }
+        std::uint64_t written = 0;
+        for (i64 i = ilo; i <= ihi; ++i) {
+            if (cross >= clo && cross <= chi) {
+                px[at] = colour;
+                ++written;
+            }
+            at += step_m;
+            rem += rem_step;
+            if (rem >= den) {
+                rem -= den;
+                at += step_c;
+                cross += sc;
+            }
+        }
+        written_ += written;
     }
 
+private:
     static void fill_row(int y, int x0, int x1, const std::uint8_t* pattern, std::uint8_t colour) {
         std::uint8_t* row = &detail::fb().px[static_cast<std::size_t>(y * W)];
         const std::uint8_t bits = pattern[y & 7];
@@ -243,9 +336,9 @@ public:
         for (; x <= x1; ++x) row[x] = cells[x & 7];
     }
 
-private:
     Clip clip_;
     std::uint8_t colour_;
+    bool fast_;
     std::uint8_t* px_;
     std::uint64_t written_ = 0;
 };

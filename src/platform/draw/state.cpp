@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "draw/state.h"
 
@@ -21,23 +22,75 @@ bool g_charging = false;  // the advance under way is drawing time
 void (*g_trace_sink)(std::string_view) = nullptr;
 bool g_trace_draw = false;
 
+// One byte of a JSON string: the escapes JSON has names for, other control
+// bytes and DEL as \u00HH.
+bool append_json_ascii(std::string& out, unsigned char c) {
+    switch (c) {
+        case '"': out += "\\\""; return true;
+        case '\\': out += "\\\\"; return true;
+        case '\n': out += "\\n"; return true;
+        case '\t': out += "\\t"; return true;
+        case '\r': out += "\\r"; return true;
+        default: break;
+    }
+    if (c >= 0x80) return false;
+    if (c < 0x20 || c == 0x7F) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out += buf;
+    } else {
+        out += static_cast<char>(c);
+    }
+    return true;
+}
+
+// Each byte a character of its own number: bytes above 0x7E as \u00HH.
 void append_json_string(std::string& out, std::string_view s) {
     out += '"';
     for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            default:
-                if (c < 0x20 || c >= 0x7F) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
+        if (!append_json_ascii(out, c)) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        }
+    }
+    out += '"';
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `s` (no
+// overlong forms, no surrogates, nothing above U+10FFFF), 0 when there is none.
+std::size_t utf8_sequence(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+    const auto tail = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
+        return byte(i) >= low && byte(i) <= high;
+    };
+    const unsigned c = byte(0);
+    if (c >= 0xC2 && c <= 0xDF) return tail(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+        return tail(1, low, high) && tail(2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+        return tail(1, low, high) && tail(2) && tail(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+void append_json_path(std::string& out, std::string_view s) {
+    out += '"';
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (append_json_ascii(out, c)) {
+            ++i;
+        } else if (const std::size_t n = utf8_sequence(s.substr(i))) {
+            out.append(s.substr(i, n));
+            i += n;
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\udc%02x", c);
+            out += buf;
+            ++i;
         }
     }
     out += '"';
@@ -186,6 +239,15 @@ TraceEvent& TraceEvent::str(std::string_view key, std::string_view value) {
     return *this;
 }
 
+TraceEvent& TraceEvent::path(std::string_view key, std::string_view value) {
+    if (!g_trace_sink) return *this;
+    line_ += ',';
+    append_json_string(line_, key);
+    line_ += ':';
+    append_json_path(line_, value);
+    return *this;
+}
+
 TraceEvent& TraceEvent::boolean(std::string_view key, bool value) {
     if (!g_trace_sink) return *this;
     line_ += ',';
@@ -221,9 +283,13 @@ TraceEvent& TraceEvent::null(std::string_view key) {
 
 void TraceEvent::emit() {
     if (!g_trace_sink) return;
+    g_trace_sink(finish());
+}
+
+std::string TraceEvent::finish() {
+    if (!g_trace_sink) return {};
     line_ += '}';
-    g_trace_sink(line_);
-    line_.clear();
+    return std::exchange(line_, {});
 }
 
 void trace_draw(std::string_view op, std::initializer_list<int> args) {

@@ -46,6 +46,9 @@ struct Framebuffer {
     std::uint64_t writes = 0;
 };
 
+// A colour argument as the colour number it stands for: taken modulo 16.
+inline int colour_number(int c) { return ((c % 16) + 16) % 16; }
+
 Framebuffer& fb();
 GraphicsState& gs();
 
@@ -96,14 +99,6 @@ void mark_dirty();
 // (without its newline). nullptr switches tracing off.
 void set_trace_sink(void (*sink)(std::string_view line), bool draw_calls);
 
-// ---- Raw plotting ----------------------------------------------------------------
-// The one clipping point: viewport-relative coordinates, cut at the viewport
-// when clipping is on and always at the screen. Solid, one pixel wide, any
-// colour number; they charge their pixels. Text and the console draw with these.
-void raw_pixel(int x, int y, int colour);
-void raw_line(int x1, int y1, int x2, int y2, int colour);
-void raw_span(int x1, int x2, int y, int colour);  // horizontal run x1..x2
-
 // ---- Names ----------------------------------------------------------------------
 // Key names and font file names match whatever their case: "enter", "TSCR".
 bool same_letters(std::string_view a, std::string_view b);
@@ -119,29 +114,22 @@ public:
     TraceEvent(std::string_view ev, double t_ms);  // an event that happened at t_ms, not now
     TraceEvent& num(std::string_view key, double value);
     TraceEvent& str(std::string_view key, std::string_view value);
+    // A file name: valid UTF-8 as it is, each other byte 0xHH as \udcHH (a lone
+    // low surrogate, which no text holds), so that the bytes can be recovered
+    // (in Python: .encode("utf-8", "surrogateescape")). str() instead writes
+    // each byte above 0x7E as the character of that number, as drawn texts are.
+    TraceEvent& path(std::string_view key, std::string_view value);
     TraceEvent& boolean(std::string_view key, bool value);
     TraceEvent& ints(std::string_view key, std::initializer_list<int> values);  // a JSON array
     TraceEvent& ints(std::string_view key, const int* values, std::size_t count);
     TraceEvent& null(std::string_view key);
     void emit();  // writes the line (no-op when not tracing)
+    std::string finish();  // the line emit() would write, for the caller to write
 private:
     std::string line_;
 };
 
 // A drawing call for --trace-draw: {"ev":"draw","op":name,"args":[...]}.
 void trace_draw(std::string_view op, std::initializer_list<int> args);
-
-// ---- Key queue -------------------------------------------------------------------
-// First in, first out, at most kKeyQueueCapacity codes. A key enters whole or not
-// at all: when its codes (one, or 0 and a scan code) do not all fit, the key is
-// dropped, so the queue never holds half a key. Each code that enters is traced
-// as "type", at `at_ms` when given (a timed key typed late by a long advance).
-inline constexpr std::size_t kKeyQueueCapacity = 256;
-bool type_key_codes(const int* codes, std::size_t count, double at_ms = -1);
-std::size_t keys_waiting();
-
-// What one kbhit() call costs in virtual time, so that a loop that only polls
-// still lets time pass.
-inline constexpr std::int64_t kKbhitStepNs = 1'000'000;
 
 }  // namespace nebulark::detail

@@ -10,9 +10,9 @@
 // stands, or turned a quarter counter-clockwise for direction 1, so that it
 // reads from bottom to top with the cell's top-left corner still at (x, y).
 //
-// Text writes its pixels straight into the framebuffer, clipped at the
-// viewport, and charges the drawing time once per text: a row of text is
-// hundreds of short strokes, too many to pay for a raster call each.
+// Text draws through one painter for the whole text, clipped at the viewport,
+// and charges the drawing time once per text: a row of text is hundreds of
+// short strokes, too many to pay for a raster call each.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "draw/fonts.h"
+#include "draw/painter.h"
 #include "draw/state.h"
 #include "platform.h"
 
@@ -181,30 +182,16 @@ i64 cell_height(const Style& st) {
     return scaled(fonts::kCellBottom - fonts::kCellTop, st.sy);
 }
 
-// Places the text's own (u, v) on the screen and writes its pixels straight
-// into the framebuffer: the clip rectangle is worked out once per text, each
-// line is cut to it once, and the pixels written are charged to the clock once,
-// when the text is done. Keeps the box of everything drawn, clipped or not, in
-// screen coordinates.
+// Places the text's own (u, v) on the screen and draws through one painter:
+// the clip rectangle is worked out once per text and the pixels written are
+// charged to the clock once, when the text is done. Strokes are the painter's
+// hairlines, the thin solid lines of line(). Keeps the box of everything
+// drawn, clipped or not, in screen coordinates.
 class Placer {
 public:
-    Placer(int x, int y, int direction, i64 length, int colour) : vertical_(direction == 1), length_(length) {
-        const auto& v = detail::gs().view;
-        ox_ = i64{v.left} + x;
-        oy_ = i64{v.top} + y;
-        x0_ = 0, y0_ = 0, x1_ = detail::W - 1, y1_ = detail::H - 1;
-        if (v.clip) {
-            x0_ = std::max<i64>(x0_, v.left);
-            y0_ = std::max<i64>(y0_, v.top);
-            x1_ = std::min<i64>(x1_, v.right);
-            y1_ = std::min<i64>(y1_, v.bottom);
-        }
-        colour_ = static_cast<std::uint8_t>(((colour % 16) + 16) % 16);
-        px_ = detail::fb().px.data();
-    }
-    Placer(const Placer&) = delete;
-    Placer& operator=(const Placer&) = delete;
-    ~Placer() { detail::charge_pixels(written_); }
+    Placer(int x, int y, int direction, i64 length, int colour)
+        : painter_(detail::colour_number(colour)), vertical_(direction == 1), length_(length),
+          ox_(painter_.sx(x)), oy_(painter_.sy(y)) {}
 
     // A thin solid line between two points of the text, both ends included.
     void segment(i64 u1, i64 v1, i64 u2, i64 v2) {
@@ -213,7 +200,7 @@ public:
         place(u2, v2, x2, y2);
         grow(x1, y1);
         grow(x2, y2);
-        line(x1, y1, x2, y2);
+        painter_.hairline(x1, y1, x2, y2);
     }
 
     // A w x h block of pixels whose corner nearest the text's origin is (u, v).
@@ -225,15 +212,8 @@ public:
         if (ya > yb) std::swap(ya, yb);
         grow(xa, ya);
         grow(xb, yb);
-        xa = std::max(xa, x0_);
-        xb = std::min(xb, x1_);
-        ya = std::max(ya, y0_);
-        yb = std::min(yb, y1_);
-        if (xa > xb || ya > yb) return;
-        for (i64 y = ya; y <= yb; ++y) {
-            std::memset(px_ + y * detail::W + xa, colour_, static_cast<std::size_t>(xb - xa + 1));
-        }
-        written_ += static_cast<std::uint64_t>((xb - xa + 1) * (yb - ya + 1));
+        const detail::Clip& c = painter_.clip();
+        for (i64 y = std::max(ya, c.y0); y <= std::min(yb, c.y1); ++y) painter_.span(xa, xb, y);
     }
 
     // Whether a text whose points all lie in the box (u0, v0) to (u1, v1) of
@@ -243,8 +223,9 @@ public:
         i64 xa, ya, xb, yb;
         place(u0, v0, xa, ya);
         place(u1, v1, xb, yb);
-        if (std::max(xa, xb) >= x0_ && std::min(xa, xb) <= x1_ && std::max(ya, yb) >= y0_ &&
-            std::min(ya, yb) <= y1_) {
+        const detail::Clip& c = painter_.clip();
+        if (std::max(xa, xb) >= c.x0 && std::min(xa, xb) <= c.x1 && std::max(ya, yb) >= c.y0 &&
+            std::min(ya, yb) <= c.y1) {
             return false;
         }
         grow(xa, ya);
@@ -280,88 +261,12 @@ private:
         bottom_ = std::max(bottom_, y);
     }
 
-    // Steps along the main direction one pixel at a time; the cross coordinate
-    // of step i is the line's exact value rounded half up, the pixels of
-    // Bresenham's algorithm (and of every other thin line of the platform). The
-    // steps outside the clip rectangle along the main direction are skipped
-    // before the loop, so the loop itself only tests the cross coordinate.
-    void line(i64 x1, i64 y1, i64 x2, i64 y2) {
-        if (std::max(x1, x2) < x0_ || std::min(x1, x2) > x1_ || std::max(y1, y2) < y0_ ||
-            std::min(y1, y2) > y1_) {
-            return;
-        }
-        const i64 dx = x2 - x1, dy = y2 - y1;
-        const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-        const bool xmajor = adx >= ady;
-        const i64 n = xmajor ? adx : ady, adc = xmajor ? ady : adx;
-        const i64 m1 = xmajor ? x1 : y1, c1 = xmajor ? y1 : x1;
-        const i64 sm = (xmajor ? dx : dy) < 0 ? -1 : 1, sc = (xmajor ? dy : dx) < 0 ? -1 : 1;
-        const i64 lo = xmajor ? x0_ : y0_, hi = xmajor ? x1_ : y1_;
-        const i64 clo = xmajor ? y0_ : x0_, chi = xmajor ? y1_ : x1_;
-        const i64 ilo = std::max<i64>(0, sm > 0 ? lo - m1 : m1 - hi);
-        const i64 ihi = std::min<i64>(n, sm > 0 ? hi - m1 : m1 - lo);
-        if (ilo > ihi) return;
-        // cross(i) = c1 + sc * floor((2 i adc + n) / 2n), carried as a quotient
-        // and a remainder. Text lines are short, so 64 bits hold the product.
-        // A stroke that starts inside the clip rectangle, as nearly all do,
-        // starts at quotient 0 and remainder n without a division.
-        const i64 den = 2 * std::max<i64>(n, 1);
-        i64 q = 0, rem = n;
-        if (ilo > 0) {
-            const i64 num0 = 2 * ilo * adc + n;
-            q = num0 / den;
-            rem = num0 % den;
-        }
-        // Steps (major, cross) become framebuffer offsets.
-        const i64 step_m = xmajor ? sm : sm * detail::W, step_c = xmajor ? sc * detail::W : sc;
-        i64 at = xmajor ? (m1 + sm * ilo) + (c1 + sc * q) * detail::W : (c1 + sc * q) + (m1 + sm * ilo) * detail::W;
-        i64 cross = c1 + sc * q;
-        const bool cross_inside = std::min(c1, c1 + (xmajor ? dy : dx)) >= clo &&
-                                  std::max(c1, c1 + (xmajor ? dy : dx)) <= chi;
-        // Locals, so that the loop keeps them in registers: a write through
-        // the framebuffer's bytes could otherwise change any member.
-        std::uint8_t* const px = px_;
-        const std::uint8_t colour = colour_;
-        const i64 rem_step = 2 * adc;
-        if (cross_inside) {
-            for (i64 i = ilo; i <= ihi; ++i) {
-                px[at] = colour;
-                at += step_m;
-                rem += rem_step;
-                if (rem >= den) {
-                    rem -= den;
-                    at += step_c;
-                }
-            }
-            written_ += static_cast<std::uint64_t>(ihi - ilo + 1);
-            return;
-        }
-        std::uint64_t written = 0;
-        for (i64 i = ilo; i <= ihi; ++i) {
-            if (cross >= clo && cross <= chi) {
-                px[at] = colour;
-                ++written;
-            }
-            at += step_m;
-            rem += rem_step;
-            if (rem >= den) {
-                rem -= den;
-                at += step_c;
-                cross += sc;
-            }
-        }
-        written_ += written;
-    }
-
     static int narrow(i64 v) { return static_cast<int>(std::clamp<i64>(v, INT_MIN, INT_MAX)); }
 
+    detail::Painter painter_;
     bool vertical_;
     i64 length_;
     i64 ox_, oy_;              // screen position of the text's (0, 0)
-    i64 x0_, y0_, x1_, y1_;    // clip rectangle, screen coordinates
-    std::uint8_t colour_;
-    std::uint8_t* px_;
-    std::uint64_t written_ = 0;
     i64 left_ = INT64_MAX, top_ = INT64_MAX, right_ = INT64_MIN, bottom_ = INT64_MIN;
 };
 

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <ostream>
 
+#include "screen.h"
+
 namespace nebulark {
 
 // ---- Colours -----------------------------------------------------------------
@@ -23,9 +25,6 @@ enum Colour : int {
     LIGHTGRAY = 7, DARKGRAY = 8, LIGHTBLUE = 9, LIGHTGREEN = 10, LIGHTCYAN = 11,
     LIGHTRED = 12, LIGHTMAGENTA = 13, YELLOW = 14, WHITE = 15,
 };
-
-inline constexpr int SCREEN_WIDTH = 640;
-inline constexpr int SCREEN_HEIGHT = 480;
 
 // ---- Graphics start and state --------------------------------------------------
 void initgraph(int* driver, int* mode, const char* path);  // enter 640x480x16; all state at defaults

@@ -1,6 +1,9 @@
 // launch.cpp - the program's start on the desktop: the command line, then a
 // run in the window or, with --headless, without one.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -13,6 +16,18 @@
 
 namespace nebulark::platform {
 
+namespace {
+
+// Standard output written whole, or a message and status 1 (a full disk, a
+// closed terminal).
+int finish_output(const char* what) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "nebulark: cannot write the %s: %s\n", what, std::strerror(errno));
+    return 1;
+}
+
+}  // namespace
+
 int launch(int argc, char** argv, void (*program)()) {
     CommandLine cl;
     try {
@@ -24,12 +39,15 @@ int launch(int argc, char** argv, void (*program)()) {
     }
     if (cl.help) {
         std::fputs(usage_text().c_str(), stdout);
-        return 0;
+        return finish_output("help text");
     }
     if (cl.version) {
         std::printf("nebulark %s\n", NEBULARK_VERSION);
-        return 0;
+        return finish_output("version");
     }
+    // A trace into a pipe that was closed, or a display connection that broke,
+    // fails its write and is reported, instead of ending the process unseen.
+    std::signal(SIGPIPE, SIG_IGN);
 
     std::unique_ptr<Backend> backend;
     if (cl.options.headless) {

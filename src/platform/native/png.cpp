@@ -1,22 +1,36 @@
 // png.cpp - PNG files of the screen and of other pictures, through libpng's
-// simplified writer.
+// simplified writer, into folders where no link is followed and no picture is
+// seen half written.
 #include "run/png.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "draw/state.h"
+#include "run/usage.h"
 
 namespace nebulark::detail {
 
 namespace {
 
-// `pixels` in libpng's `format`, with `colormap` for the indexed formats.
-void write_image(const std::string& path, int width, int height, png_uint_32 format, const void* pixels,
-                 const void* colormap = nullptr, png_uint_32 colormap_entries = 0) {
+std::string shown(const std::string& path) { return platform::quoted(path, 256); }
+
+// `pixels` in libpng's `format`, with `colormap` for the indexed formats, onto
+// an open stream. False with the reason in `why` when libpng gives up.
+bool encode(std::FILE* out, std::string& why, int width, int height, png_uint_32 format, const void* pixels,
+            const void* colormap = nullptr, png_uint_32 colormap_entries = 0) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -24,17 +38,151 @@ void write_image(const std::string& path, int width, int height, png_uint_32 for
     image.height = static_cast<png_uint_32>(height);
     image.format = format;
     image.colormap_entries = colormap_entries;
-    const int ok = png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, colormap);
-    if (!ok) {
-        const std::string why = image.message[0] ? image.message : "unknown error";
-        png_image_free(&image);
-        throw std::runtime_error("cannot write " + path + ": " + why);
-    }
+    if (png_image_write_to_stdio(&image, out, 0, pixels, 0, colormap)) return true;
+    why = image.message[0] ? image.message : "unknown error";
+    png_image_free(&image);
+    return false;
+}
+
+// A name for a temporary file that no other writer, in this process or
+// another, picks at the same moment.
+std::string temporary_name(const std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%u.%llx.tmp", static_cast<long>(::getpid()), counter++,
+                  static_cast<unsigned long long>(tick));
+    return "." + name + suffix;
 }
 
 }  // namespace
 
-void write_png(const std::string& path) {
+PictureFolder::PictureFolder(const std::string& path, bool create, const char* role) : path_(path) {
+    if (create) {
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        if (ec && !std::filesystem::is_directory(path)) {
+            throw std::runtime_error(std::string("cannot create ") + role + " " + shown(path) + ": " + ec.message());
+        }
+    }
+    fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+        const int err = errno;
+        throw std::runtime_error(std::string("cannot open ") + role + " " + shown(path) + ": " +
+                                 (err == ENOTDIR ? "not a directory" : std::strerror(err)));
+    }
+    struct stat st {};
+    std::string refusal;
+    if (::fstat(fd_, &st) != 0) {
+        refusal = std::strerror(errno);
+    } else if ((st.st_mode & S_IWOTH) &&
+               !((st.st_mode & S_ISVTX) && (st.st_uid == ::geteuid() || st.st_uid == 0))) {
+        refusal = "others may write in it (chmod o-w, or a sticky folder of your own: chmod +t)";
+    } else if (::faccessat(fd_, ".", W_OK, AT_EACCESS) != 0) {
+        refusal = std::strerror(errno);
+    }
+    if (!refusal.empty()) {
+        ::close(fd_);
+        throw std::runtime_error(std::string("cannot write into ") + role + " " + shown(path) + ": " + refusal);
+    }
+}
+
+PictureFolder::~PictureFolder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string PictureFolder::file_path(const std::string& name) const {
+    return (std::filesystem::path(path_) / name).string();
+}
+
+std::string PictureFolder::write(const std::function<std::string(int)>& name_for, int count, Taken taken,
+                                 const Encoder& encode_into) {
+    std::string name = name_for(1);
+    auto fail = [&](const std::string& why) -> std::string {
+        throw std::runtime_error("cannot write " + shown(file_path(name)) + ": " + why);
+    };
+
+    // The file without a name; or, where the file system has none, a hidden
+    // one made afresh (O_EXCL), never a link.
+    std::string temp;
+    int fd = ::openat(fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)) {
+        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+            temp = temporary_name(name);
+            fd = ::openat(fd_, temp.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+    }
+    if (fd < 0) return fail(std::strerror(errno));
+    std::FILE* out = ::fdopen(fd, "wb");
+    if (!out) {
+        const int err = errno;
+        ::close(fd);
+        if (!temp.empty()) ::unlinkat(fd_, temp.c_str(), 0);
+        return fail(std::strerror(err));
+    }
+    // Whatever happens below, the stream is closed and a temporary name removed.
+    struct Cleanup {
+        std::FILE*& out;
+        int folder;
+        const std::string& temp;
+        ~Cleanup() {
+            if (out) std::fclose(out);
+            if (!temp.empty()) ::unlinkat(folder, temp.c_str(), 0);
+        }
+    } cleanup{out, fd_, temp};
+
+    std::string why;
+    if (!encode_into(out, why)) return fail(why);
+    if (std::fflush(out) != 0 || std::ferror(out)) return fail(std::strerror(errno));
+
+    // The picture is whole; now it gets its name, which must be free.
+    auto give_name = [&]() -> int {
+        if (temp.empty()) {
+            char self[64];
+            std::snprintf(self, sizeof self, "/proc/self/fd/%d", ::fileno(out));
+            if (::linkat(AT_FDCWD, self, fd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+            if (errno != ENOENT) return errno;
+            // No /proc: the same by the descriptor itself.
+            return ::linkat(::fileno(out), "", fd_, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+        }
+        if (::renameat2(fd_, temp.c_str(), fd_, name.c_str(), RENAME_NOREPLACE) == 0) {
+            temp.clear();
+            return 0;
+        }
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+        // A file system without that kind of rename: a link cannot replace either.
+        if (::linkat(fd_, temp.c_str(), fd_, name.c_str(), 0) != 0) return errno;
+        return 0;
+    };
+    int err = give_name();
+    for (int n = 2; err == EEXIST && taken == Taken::keep; ++n) {
+        if (n > count) return {};
+        name = name_for(n);
+        err = give_name();
+    }
+    if (err == EEXIST) {
+        struct stat st {};
+        if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return fail(std::strerror(errno));
+        if (S_ISLNK(st.st_mode)) return fail("a link has that name");
+        if (!S_ISREG(st.st_mode)) return fail("something other than a file has that name");
+        if (st.st_uid != ::geteuid()) return fail("a file of another user has that name");
+        if (::unlinkat(fd_, name.c_str(), 0) != 0) return fail(std::strerror(errno));
+        err = give_name();
+        if (err == EEXIST) return fail("another file took that name meanwhile");
+    }
+    if (err != 0) return fail(std::strerror(err));
+
+    const int closed = std::fclose(std::exchange(out, nullptr));
+    if (closed != 0) {
+        const int close_err = errno;
+        ::unlinkat(fd_, name.c_str(), 0);
+        return fail(std::strerror(close_err));
+    }
+    return name;
+}
+
+std::string PictureFolder::write_screen_as(const std::function<std::string(int)>& name_for, int count, Taken taken) {
     // Sixteen entries, number 0 showing as the background colour.
     std::uint8_t colormap[16 * 3];
     for (int i = 0; i < 16; ++i) {
@@ -45,12 +193,33 @@ void write_png(const std::string& path) {
     }
     std::vector<std::uint8_t> indices(fb().px.begin(), fb().px.end());
     for (auto& v : indices) v &= 15;
-    write_image(path, W, H, PNG_FORMAT_RGB_COLORMAP, indices.data(), colormap, 16);
+    return write(name_for, count, taken, [&](void* out, std::string& why) {
+        return encode(static_cast<std::FILE*>(out), why, W, H, PNG_FORMAT_RGB_COLORMAP, indices.data(), colormap,
+                      16);
+    });
+}
+
+bool PictureFolder::write_screen(const std::string& name, Taken taken) {
+    return !write_screen_as([&](int) { return name; }, 1, taken).empty();
+}
+
+std::string PictureFolder::write_screen_new(const std::function<std::string(int)>& name_for, int count) {
+    return write_screen_as(name_for, count, Taken::keep);
+}
+
+bool PictureFolder::write_rgba(const std::string& name, Taken taken, const std::uint8_t* rgba, int width,
+                               int height) {
+    if (width <= 0 || height <= 0) throw std::runtime_error("cannot write " + shown(file_path(name)) + ": empty picture");
+    const auto named = [&](int) { return name; };
+    return !write(named, 1, taken, [&](void* out, std::string& why) {
+        return encode(static_cast<std::FILE*>(out), why, width, height, PNG_FORMAT_RGBA, rgba);
+    }).empty();
 }
 
 void write_png_rgba(const std::string& path, const std::uint8_t* rgba, int width, int height) {
-    if (width <= 0 || height <= 0) throw std::runtime_error("cannot write " + path + ": empty picture");
-    write_image(path, width, height, PNG_FORMAT_RGBA, rgba);
+    const std::filesystem::path p(path);
+    const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
+    PictureFolder(folder, false, "folder").write_rgba(p.filename().string(), PictureFolder::Taken::replace_own, rgba, width, height);
 }
 
 }  // namespace nebulark::detail

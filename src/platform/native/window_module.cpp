@@ -36,7 +36,7 @@ constexpr const char* kModuleName = "nebulark-window.so";
 constexpr const char* kEntryPoint = "nebulark_window_backend";
 using Entry = Backend* (*)(const RunOptions*);
 
-const std::uint8_t* g_icon = nullptr;
+const std::uint32_t* g_icon = nullptr;
 int g_icon_size = 0;
 
 // The folder of the running executable, with its trailing slash; empty when
@@ -80,8 +80,8 @@ Entry load_module() {
 
 }  // namespace
 
-void set_window_icon(const std::uint8_t* colour_numbers, int size) {
-    g_icon = colour_numbers;
+void set_window_icon(const std::uint32_t* argb, int size) {
+    g_icon = argb;
     g_icon_size = size;
 }
 

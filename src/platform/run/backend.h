@@ -8,8 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace nebulark::platform {
@@ -24,21 +22,14 @@ public:
     virtual std::int64_t now_ns() const = 0;
     virtual void advance_clock_to_ns(std::int64_t ns) = 0;
     virtual bool queue_empty() const = 0;
-    virtual void type_key(int code) = 0;           // a code enters the key queue (traced as "type")
-    // One whole key (one code, or 0 and a scan code): all its codes enter or, when
-    // the queue has no room for all of them, none do. False when it was dropped.
-    virtual bool type_keys(const std::vector<int>& codes) {
-        for (int c : codes) type_key(c);
-        return true;
-    }
+    // One whole key (one code, or 0 and a scan code) enters the key queue, each
+    // code traced as "type": all its codes or, when the queue has no room for
+    // all of them, none. False when it was dropped.
+    virtual bool type_keys(const std::vector<int>& codes) = 0;
     // The same for a key that fell due at `at_ms`, a moment the clock has already
     // passed (a timed key during a long delay): the trace shows it typed then.
-    virtual bool type_keys_at(const std::vector<int>& codes, double at_ms) {
-        (void)at_ms;
-        return type_keys(codes);
-    }
+    virtual bool type_keys_at(const std::vector<int>& codes, double at_ms) = 0;
     virtual bool frame_dirty() const = 0;          // the picture changed since the last present
-    virtual void frame_argb(std::uint32_t* out) = 0;  // 640*480 displayed pixels; clears the dirty mark
     // The picture as it stands: 640*480 colour numbers row by row, valid until
     // the program draws again, and the displayed colour of each number
     // (0xFFRRGGBB, the background colour in place of 0). Clears the dirty mark.

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,10 +62,10 @@ saves a screenshot (nebulark-0001.png and up). Every other key, Escape and
 Enter included, goes to the presentation. Closing the window, Ctrl+Q, or an
 interrupt or termination signal ends the program at once with status 0.
 
-Exit status: 0 the presentation ended by itself; 1 it could not start (no
-window, a trace or snapshot file that cannot be written); 2 a bad command line
-or key script; 3 a headless run's keys ran out while the program waited for
-input; 4 --max-time was reached.
+Exit status: 0 the presentation ended by itself; 1 it could not start or go
+on (no window, the display lost, a trace or snapshot file that cannot be
+written); 2 a bad command line or key script; 3 a headless run's keys ran out
+while the program waited for input; 4 --max-time was reached.
 )";
 
 // The longest drawing rate: far beyond any screen, and a picture's pixels
@@ -87,7 +89,7 @@ double number_arg(const std::string& option, const char* text, double low, doubl
         ok = tiny && tiny_in_range;
     }
     ok = ok && ((value >= low && value <= high) || (or_zero && value == 0));
-    if (!ok) throw UsageError(option + " needs " + what + ", not " + quoted(text));
+    if (!ok) throw UsageError(option + " needs " + what + ", not " + platform::quoted(text));
     return value;
 }
 
@@ -99,7 +101,7 @@ constexpr std::size_t kMaxKeyFileBytes = std::size_t{1} << 30;
 // longer than kMaxKeyFileBytes are usage errors that name the path once.
 std::string read_key_file(const std::string& path) {
     auto fail = [&](const char* reason) -> std::string {
-        throw UsageError("cannot read key file " + quoted(path, 256) + ": " + reason);
+        throw UsageError("cannot read key file " + platform::quoted(path, 256) + ": " + reason);
     };
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail(std::strerror(errno));
@@ -128,6 +130,46 @@ std::string read_key_file(const std::string& path) {
     return text;
 }
 
+// Where two paths name the same file, or the same folder: by the file itself
+// when both exist, otherwise by their absolute forms.
+bool same_place(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0) {
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    }
+    std::error_code ea, eb;
+    const auto ca = std::filesystem::weakly_canonical(a, ea), cb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && ca == cb;
+}
+
+// A file that a snapshot may replace: one named as snapshots are (digits and
+// .png) in the snapshot folder.
+bool where_a_snapshot_goes(const std::string& file, const std::string& snap_dir) {
+    const std::filesystem::path p(file);
+    const std::string name = p.filename().string();
+    const std::size_t digits = name.size() > 4 ? name.size() - 4 : 0;
+    if (digits == 0 || name.substr(digits) != ".png") return false;
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (name[i] < '0' || name[i] > '9') return false;
+    }
+    return same_place(p.has_parent_path() ? p.parent_path().string() : ".", snap_dir);
+}
+
+// An output that would write over an input: the trace over the key file, or
+// a snapshot over the trace or the key file.
+void refuse_outputs_over_inputs(const RunOptions& o, const std::string& key_file) {
+    if (!o.trace_file.empty() && !key_file.empty() && same_place(o.trace_file, key_file)) {
+        throw UsageError("--trace " + platform::quoted(o.trace_file, 256) + " is the key file");
+    }
+    if (o.snap_dir.empty()) return;
+    for (const auto& [option, file] : {std::pair{"--trace", o.trace_file}, std::pair{"--keys-file", key_file}}) {
+        if (!file.empty() && where_a_snapshot_goes(file, o.snap_dir)) {
+            throw UsageError(std::string(option) + " " + platform::quoted(file, 256) + " lies where the snapshots of --snap " +
+                             platform::quoted(o.snap_dir, 256) + " go");
+        }
+    }
+}
+
 }  // namespace
 
 std::string usage_text() { return std::string(kUsageLine) + kHelp; }
@@ -136,6 +178,7 @@ CommandLine parse_command_line(int argc, char** argv) {
     CommandLine cl;
     RunOptions& o = cl.options;
     bool have_keys = false, have_key_file = false;
+    std::string key_file;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         // "--option=value" is the same as "--option value".
@@ -170,11 +213,12 @@ CommandLine parse_command_line(int argc, char** argv) {
             const char* path = value();
             if (have_keys) throw UsageError("--keys and --keys-file cannot be used together");
             have_key_file = true;
+            key_file = path;
             const std::string text = read_key_file(path);
             try {
                 o.keys = parse_key_script(text, true);
             } catch (const UsageError& e) {
-                throw UsageError("key file " + quoted(path, 256) + ": " + e.what());
+                throw UsageError("key file " + platform::quoted(path, 256) + ": " + e.what());
             }
         } else if (arg == "--dwell") {
             o.dwell_ms = number_arg(arg, value(), 0, kMaxScriptMs, false, kScriptMsRange);
@@ -196,7 +240,7 @@ CommandLine parse_command_line(int argc, char** argv) {
             const char* text = value();
             const char* range = "a whole number from 1 to 16";
             const double n = number_arg(arg, text, 1, 16, false, range);
-            if (n != std::floor(n)) throw UsageError(arg + " needs " + range + ", not " + quoted(text));
+            if (n != std::floor(n)) throw UsageError(arg + " needs " + range + ", not " + platform::quoted(text));
             o.scale = static_cast<int>(n);
         } else if (arg == "--fullscreen") {
             flag();
@@ -210,11 +254,12 @@ CommandLine parse_command_line(int argc, char** argv) {
             flag();
             cl.version = true;
         } else if (arg.rfind("-", 0) == 0) {
-            throw UsageError("unknown option " + quoted(arg));
+            throw UsageError("unknown option " + platform::quoted(arg));
         } else {
-            throw UsageError("unexpected argument " + quoted(arg));
+            throw UsageError("unexpected argument " + platform::quoted(arg));
         }
     }
+    refuse_outputs_over_inputs(o, key_file);
     return cl;
 }
 

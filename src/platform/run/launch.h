@@ -19,12 +19,13 @@ std::unique_ptr<Backend> make_sdl_backend(const RunOptions& options);
 // The application id of the desktop entry, the metainfo and the icons; the
 // window's class, so that a dock groups the window with its menu entry.
 inline constexpr const char* kApplicationId = "org.nebulark.Nebulark";
-// The window's icon: size x size colour numbers, 0 transparent. The executable
-// hands it over before the window opens; without it the window has none.
-void set_window_icon(const std::uint8_t* colour_numbers, int size);
+// The window's icon: size x size pixels 0xAARRGGBB, row by row. The
+// executable hands it over before the window opens; without it the window has
+// none.
+void set_window_icon(const std::uint32_t* argb, int size);
 // What set_window_icon was given (no pixels when it was not called).
 struct WindowIcon {
-    const std::uint8_t* pixels;
+    const std::uint32_t* argb;
     int size;
 };
 WindowIcon window_icon();

@@ -5,23 +5,29 @@
 // every way a run can end (exit(), keys run out, the time limit) into the
 // status that run() returns.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
+#include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
-#include <utility>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "draw/state.h"
 #include "platform.h"
-#include "run/png.h"
 #include "run/clock.h"
+#include "run/key_queue.h"
+#include "run/png.h"
 #include "run/runner.h"
+#include "run/usage.h"
 
 namespace nebulark {
 
@@ -56,6 +62,106 @@ struct KeyQueue {
 KeyQueue g_keys;
 std::uint32_t g_rand_state = 1;
 
+// ---- The trace file -------------------------------------------------------------------
+// Lines gather in a buffer and go to the file in whole lines: in large writes
+// while the program draws, and at every key wait, so that someone following
+// the file (tail -f) sees every event up to the wait. The first write that
+// fails ends the writing: a regular file is cut back to its last whole line,
+// and the failure waits for the runner to raise it.
+//
+// A lock guards the buffer and the file, so that the process may be ended
+// from another thread (end_process_now) with the trace still whole.
+class TraceFile {
+public:
+    explicit TraceFile(const std::string& path) : path_(path) {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd_ < 0) throw std::runtime_error(message(std::strerror(errno)));
+        struct stat st {};
+        regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+        buffer_.reserve(kBlock);
+    }
+    ~TraceFile() {
+        if (fd_ < 0) return;
+        flush();
+        ::close(fd_);
+    }
+    TraceFile(const TraceFile&) = delete;
+    TraceFile& operator=(const TraceFile&) = delete;
+
+    void add(std::string_view line) {
+        std::lock_guard lock(mutex_);
+        if (!failure_.empty()) return;
+        buffer_.append(line);
+        buffer_ += '\n';
+        if (buffer_.size() >= kBlock) write_out();
+    }
+    // Writes what has gathered; false when this write or an earlier one failed.
+    bool flush() {
+        std::lock_guard lock(mutex_);
+        write_out();
+        return failure_.empty();
+    }
+    // The line, then everything, written from wherever the process is being
+    // ended. Gives up on the lock after a while: the thread that holds it may
+    // be stuck in a write to a pipe nobody reads.
+    void add_last(std::string_view line) {
+        std::unique_lock lock(mutex_, std::chrono::milliseconds(200));
+        if (!lock.owns_lock() || !failure_.empty()) return;
+        buffer_.append(line);
+        buffer_ += '\n';
+        write_out();
+    }
+    bool failed() const { return failed_flag_; }
+    const std::string& failure() const { return failure_; }
+    // Flushes and closes; false when the trace could not be written whole.
+    bool close() {
+        const bool written = flush();
+        const int closed = ::close(std::exchange(fd_, -1));
+        if (written && closed != 0) failure_ = message(std::strerror(errno));
+        return failure_.empty();
+    }
+
+private:
+    static constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+    std::string message(const char* reason) const {
+        return "cannot write trace file " + platform::quoted(path_, 256) + ": " + reason;
+    }
+
+    // The buffer holds whole lines only; what reaches the file of a write cut
+    // short is taken back to the last whole line.
+    void write_out() {
+        std::size_t done = 0;
+        while (failure_.empty() && done < buffer_.size()) {
+            const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                failure_ = message(n == 0 ? "nothing was written" : std::strerror(errno));
+                failed_flag_ = true;
+            }
+        }
+        if (!failure_.empty() && regular_) {
+            const std::size_t last = done == 0 ? std::string::npos : buffer_.rfind('\n', done - 1);
+            const std::size_t kept = last == std::string::npos ? 0 : last + 1;
+            if (::ftruncate(fd_, static_cast<off_t>(written_ + kept)) == 0) done = kept;
+        }
+        written_ += done;
+        buffer_.clear();
+    }
+
+    std::string path_;
+    int fd_ = -1;
+    bool regular_ = false;
+    std::string buffer_;
+    std::uint64_t written_ = 0;  // bytes the file holds
+    std::string failure_;
+    std::atomic<bool> failed_flag_{false};  // failure_ is set; read without the lock
+    std::timed_mutex mutex_;
+};
+
 // ---- The run in progress -----------------------------------------------------------
 struct ActiveRun;
 ActiveRun* g_run = nullptr;
@@ -70,7 +176,6 @@ public:
         if (ns > detail::now_ns()) detail::advance_ns(ns - detail::now_ns());
     }
     bool queue_empty() const override { return g_keys.size == 0; }
-    void type_key(int code) override { detail::type_key_codes(&code, 1); }
     bool type_keys(const std::vector<int>& codes) override {
         return detail::type_key_codes(codes.data(), codes.size());
     }
@@ -78,10 +183,6 @@ public:
         return detail::type_key_codes(codes.data(), codes.size(), at_ms);
     }
     bool frame_dirty() const override { return detail::fb().dirty; }
-    void frame_argb(std::uint32_t* out) override {
-        detail::to_argb(out);
-        detail::fb().dirty = false;
-    }
     Frame frame() override {
         detail::fb().dirty = false;
         return {detail::fb().px.data(), detail::palette_argb()};
@@ -97,22 +198,34 @@ struct ActiveRun {
     const platform::RunOptions& options;
     platform::Backend& backend;
     RunHost host{*this};
-    std::FILE* trace = nullptr;
-    int snapshots = 0;
+    TraceFile* trace = nullptr;
+    std::unique_ptr<detail::PictureFolder> snaps;  // --snap
+    int snap_digits = 4;        // every snapshot name of the run has as many
+    std::uint64_t snapshots = 0;
     std::int64_t max_ns = -1;  // below 0: no limit
     bool in_hook = false;
     std::exception_ptr held;   // an ending raised while drawing, for the next wait
+    std::atomic<bool> exit_traced{false};
 
     ActiveRun(const platform::RunOptions& o, platform::Backend& b) : options(o), backend(b) {}
 };
 
 void RunHost::snapshot() {
-    if (run_.options.snap_dir.empty()) return;
+    if (!run_.snaps) return;
     char name[32];
-    std::snprintf(name, sizeof name, "%04d.png", ++run_.snapshots);
-    const std::string path = (std::filesystem::path(run_.options.snap_dir) / name).string();
-    detail::write_png(path);
-    detail::TraceEvent("snap").str("file", path).emit();
+    std::snprintf(name, sizeof name, "%0*llu.png", run_.snap_digits,
+                  static_cast<unsigned long long>(++run_.snapshots));
+    run_.snaps->write_screen(name, detail::PictureFolder::Taken::replace_own);
+    detail::TraceEvent("snap").path("file", run_.snaps->file_path(name)).emit();
+}
+
+// A run takes a snapshot before each untimed key and one at its end. Their
+// names have four digits (0001.png), or as many as the last one needs, so
+// that the names of a run sort in the order they were taken.
+int snapshot_digits(const platform::KeyScript& keys) {
+    int digits = 1;
+    for (std::uint64_t most = keys.untimed().size() + 1; most >= 10; most /= 10) ++digits;
+    return std::max(digits, 4);
 }
 
 // Called after every advance of the clock, very often while drawing: one
@@ -126,6 +239,7 @@ void on_advance() {
     run->in_hook = true;
     try {
         if (run->max_ns >= 0 && detail::now_ns() > run->max_ns) run->host.finish(4);
+        if (run->trace && run->trace->failed()) throw std::runtime_error(run->trace->failure());
         run->backend.advance(run->host);
     } catch (...) {
         run->in_hook = false;
@@ -144,43 +258,14 @@ void raise_held() {
 void write_trace_line(std::string_view line) {
     ActiveRun* run = g_run;
     if (!run) return;
-    if (run->trace) {
-        std::fwrite(line.data(), 1, line.size(), run->trace);
-        std::fputc('\n', run->trace);
-    }
+    if (run->trace) run->trace->add(line);
     if (run->options.trace_lines) run->options.trace_lines(line);
 }
 
-// The trace is written in large blocks while the program draws, and handed to
-// the file whenever the program waits for a key: someone following the file
-// (tail -f) sees every event up to the wait, and an ending that never returns
-// through run() loses nothing that came before its last wait.
+// At every key wait the trace reaches the file (see TraceFile); a trace that
+// could not be written ends the run there.
 void flush_trace() {
-    if (g_run && g_run->trace) std::fflush(g_run->trace);
-}
-
-// The snapshot directory is made (or found) before the run starts, so that a
-// path that cannot hold snapshots fails at once rather than at the first key.
-void prepare_snap_dir(const std::string& dir) {
-    if (dir.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir)) {
-        throw std::runtime_error("cannot create snapshot directory " + dir +
-                                 (ec ? ": " + ec.message() : std::string(": not a directory")));
-    }
-    if (::access(dir.c_str(), W_OK) != 0) {
-        throw std::runtime_error("cannot write to snapshot directory " + dir + ": " +
-                                 std::strerror(errno));
-    }
-}
-
-std::FILE* open_trace(const std::string& path) {
-    if (path.empty()) return nullptr;
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) throw std::runtime_error("cannot write trace file " + path + ": " + std::strerror(errno));
-    std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
-    return f;
+    if (g_run && g_run->trace && !g_run->trace->flush()) throw std::runtime_error(g_run->trace->failure());
 }
 
 }  // namespace
@@ -277,11 +362,18 @@ namespace platform {
 
 int run(const RunOptions& options, Backend& backend, const std::function<void()>& program) {
     if (g_run) throw std::logic_error("run: a run is already in progress");
-    prepare_snap_dir(options.snap_dir);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(open_trace(options.trace_file), &std::fclose);
+    // The snapshot folder is made (or found) and checked before the run starts,
+    // so that a path that cannot hold snapshots fails at once rather than at
+    // the first key.
+    std::unique_ptr<detail::PictureFolder> snaps;
+    if (!options.snap_dir.empty()) snaps = std::make_unique<detail::PictureFolder>(options.snap_dir, true, "snapshot folder");
+    std::unique_ptr<TraceFile> trace;
+    if (!options.trace_file.empty()) trace = std::make_unique<TraceFile>(options.trace_file);
 
     ActiveRun run(options, backend);
     run.trace = trace.get();
+    run.snaps = std::move(snaps);
+    run.snap_digits = snapshot_digits(options.keys);
     if (options.max_time_ms >= 0) {
         run.max_ns = static_cast<std::int64_t>(std::llround(std::min(options.max_time_ms, 9e12) * 1e6));
     }
@@ -313,6 +405,7 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
         detail::set_advance_hook(nullptr);
         try {
             run.host.snapshot();
+            run.exit_traced = true;
             detail::TraceEvent("exit").num("code", status).emit();
             flush_trace();
             backend.end(run.host, status);
@@ -331,15 +424,18 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
     }
     detach();
 
-    if (trace) {
-        const bool failed = std::ferror(trace.get()) != 0;
-        const int closed = std::fclose(trace.release());
-        if (failed || closed != 0) {
-            throw std::runtime_error("cannot write trace file " + options.trace_file + ": " +
-                                     std::strerror(errno));
-        }
-    }
+    if (trace && !trace->close()) throw std::runtime_error(trace->failure());
     return status;
+}
+
+void end_process_now(int status) {
+    ActiveRun* run = g_run;
+    if (run && run->trace && !run->exit_traced.exchange(true)) {
+        run->trace->add_last(detail::TraceEvent("exit").num("code", status).finish());
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(status);
 }
 
 }  // namespace platform

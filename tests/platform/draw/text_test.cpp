@@ -374,6 +374,68 @@ TEST_F(Text, EveryStrokedFontHasItsFace) {
 
 // ---- Clipping ---------------------------------------------------------------------------
 
+// A stroke of the text is the platform's thin line between the same two points,
+// pixel for pixel: for every glyph drawn as one straight stroke, in every
+// stroked font at small and large sizes, in both directions, whole and cut by a
+// viewport through its middle (where a clipped line starts mid-way).
+TEST_F(Text, StrokesAreThePixelsOfLine) {
+    std::vector<std::uint8_t> text_px, line_px;
+    int compared = 0;
+    for (int font = 1; font <= 10; ++font) {
+        for (int size : {1, 4, 10}) {
+            const auto scale = detail::fonts::stroke_scale(font, size);
+            ASSERT_NE(scale.face, nullptr) << "font " << font;
+            for (int code = detail::fonts::kFirstCode; code <= 126; ++code) {
+                const auto& g = scale.face->glyphs[code - detail::fonts::kFirstCode];
+                const std::int8_t* pts = scale.face->points + 2 * static_cast<std::size_t>(g.first);
+                if (g.count != 2 || pts[0] == detail::fonts::kPenUp || pts[2] == detail::fonts::kPenUp) continue;
+                const char text[] = {static_cast<char>(code), 0};
+                for (int dir : {0, 1}) {
+                    SCOPED_TRACE("font " + std::to_string(font) + " size " + std::to_string(size) + " '" + text +
+                                 "' direction " + std::to_string(dir));
+                    // The stroke's two ends: its first and last pixel along its longer axis.
+                    detail::reset_graphics();
+                    settextstyle(font, dir, size);
+                    outtextxy(200, 100, text);
+                    const auto box = ink_box();
+                    if (!box || (box->width() == 1 && box->height() == 1)) continue;
+                    const bool xmajor = box->width() >= box->height();
+                    int lo = INT_MAX, hi = INT_MIN, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                    for (int y = 0; y < H; ++y) {
+                        for (int x = 0; x < W; ++x) {
+                            if (px(x, y) == 0) continue;
+                            const int m = xmajor ? x : y;
+                            if (m < lo) lo = m, x1 = x, y1 = y;
+                            if (m > hi) hi = m, x2 = x, y2 = y;
+                        }
+                    }
+                    const int cut_x = (box->left + box->right) / 2, cut_y = (box->top + box->bottom) / 2;
+                    for (bool cut : {false, true}) {
+                        auto draw_in_viewport = [&](auto draw_it, std::vector<std::uint8_t>& out) {
+                            detail::reset_graphics();
+                            if (cut) setviewport(cut_x, cut_y, 639, 479, 1);
+                            const int ox = cut ? cut_x : 0, oy = cut ? cut_y : 0;
+                            draw_it(ox, oy);
+                            out.assign(detail::fb().px.begin(), detail::fb().px.end());
+                        };
+                        draw_in_viewport([&](int ox, int oy) {
+                            settextstyle(font, dir, size);
+                            outtextxy(200 - ox, 100 - oy, text);
+                        }, text_px);
+                        draw_in_viewport([&](int ox, int oy) {
+                            line(x1 - ox, y1 - oy, x2 - ox, y2 - oy);
+                        }, line_px);
+                        EXPECT_EQ(text_px, line_px) << (cut ? "cut by a viewport" : "whole");
+                        ++compared;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 50);  // the faces have such glyphs: '-', '/', '|' and their kin
+}
+
+
 TEST_F(Text, ClipsAtTheViewportEdges) {
     const std::string row(120, 'M');
     setviewport(100, 100, 300, 200, 1);

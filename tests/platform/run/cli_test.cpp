@@ -1,12 +1,22 @@
 // The command line, run as a process: options, messages and exit statuses.
 #include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "support/harness.h"
 #include "support/tempdir.h"
@@ -48,15 +58,22 @@ struct Result {
     std::string out, err;
 };
 
-// Runs the program with these arguments (and, when given, a prefix such as
-// "env -u DISPLAY"), standard input closed.
-Result run_program(const std::vector<std::string>& args, const std::string& prefix = "") {
+const char* program_path() {
     const char* bin = std::getenv("NEBULARK_BIN");
     if (!bin) throw std::runtime_error("NEBULARK_BIN is not set");
+    return bin;
+}
+
+// Runs the program with these arguments (and, when given, a prefix such as
+// "env -u DISPLAY"), standard input closed, standard output into `out` when
+// given.
+Result run_program(const std::vector<std::string>& args, const std::string& prefix = "",
+                   const std::string& out = "") {
     TempDir dir;
-    std::string command = prefix + " " + quoted(bin);
+    std::string command = prefix + " " + quoted(program_path());
     for (const auto& a : args) command += " " + quoted(a);
-    command += " </dev/null >" + quoted((dir.path / "out").string()) + " 2>" + quoted((dir.path / "err").string());
+    command += " </dev/null >" + quoted(out.empty() ? (dir.path / "out").string() : out) + " 2>" +
+               quoted((dir.path / "err").string());
     const int raw = std::system(command.c_str());
     Result r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -340,4 +357,233 @@ TEST(CommandLine, RunsWithoutAWindowLoadNoWindowLibrary) {
         EXPECT_EQ(r.err.find("SDL"), std::string::npos) << args[0];
         EXPECT_EQ(r.err.find("nebulark-window"), std::string::npos) << args[0];
     }
+}
+
+// ---- Outputs that cannot be turned against their user ------------------------------------
+
+namespace {
+
+// A PNG read to its end: a file cut short fails here.
+bool whole_png(const fs::path& path, int width = 640, int height = 480) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    const bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+    return ok && static_cast<int>(image.width) == width && static_cast<int>(image.height) == height;
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool is_root() { return ::geteuid() == 0; }
+
+}  // namespace
+
+// Each row plants something in a fresh folder, runs the program and says what
+// the run must leave: the exit status, what its one line of message holds, and
+// that nothing outside the program's own files was touched.
+TEST(CommandLine, OutputsNeverFollowALinkNorWriteOverAnInput) {
+    struct Case {
+        const char* what;
+        // The arguments, after planting what the case needs; nullopt skips the
+        // case (it needs root to plant another user's files).
+        std::function<std::optional<std::vector<std::string>>(const fs::path& dir)> setup;
+        int status;
+        std::string message;  // part of the first line on standard error; "" none at all
+        std::function<void(const fs::path& dir)> check;
+    };
+    const auto plant = [](const fs::path& file, const std::string& text) { std::ofstream(file) << text; };
+    const auto snaps = [](const fs::path& dir) { return (dir / "snaps").string(); };
+    const std::vector<std::string> headless = {"--headless", "--draw-rate", "0"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = headless;
+        args.insert(args.end(), more.begin(), more.end());
+        return std::optional(args);
+    };
+    const std::vector<Case> table = {
+        {"a link to a file of the user's in place of the first snapshot",
+         [&](const fs::path& d) {
+             plant(d / "mine", "precious");
+             fs::create_directory(d / "snaps");
+             fs::create_symlink(d / "mine", d / "snaps/0001.png");
+             return with({"--snap", snaps(d)});
+         },
+         1, "a link has that name",
+         [&](const fs::path& d) {
+             EXPECT_EQ(slurp(d / "mine"), "precious");
+             EXPECT_TRUE(fs::is_symlink(d / "snaps/0001.png"));
+         }},
+        {"a dangling link in place of the first snapshot",
+         [&](const fs::path& d) {
+             fs::create_directory(d / "snaps");
+             fs::create_symlink(d / "elsewhere", d / "snaps/0001.png");
+             return with({"--snap", snaps(d)});
+         },
+         1, "a link has that name", [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "elsewhere")); }},
+        {"a snapshot folder others may write in",
+         [&](const fs::path& d) {
+             fs::create_directory(d / "snaps");
+             fs::permissions(d / "snaps", fs::perms::all);
+             return with({"--snap", snaps(d)});
+         },
+         1, "others may write in it", [](const fs::path& d) { EXPECT_TRUE(names_in(d / "snaps").empty()); }},
+        {"a sticky folder of another user that others may write in",
+         [&](const fs::path& d) -> std::optional<std::vector<std::string>> {
+             if (!is_root()) return std::nullopt;
+             fs::create_directory(d / "snaps");
+             fs::permissions(d / "snaps", fs::perms::all | fs::perms::sticky_bit);
+             if (::chown((d / "snaps").c_str(), 4242, 4242) != 0) return std::nullopt;
+             return with({"--snap", snaps(d)});
+         },
+         1, "others may write in it", [](const fs::path& d) { EXPECT_TRUE(names_in(d / "snaps").empty()); }},
+        {"a sticky folder of the user's own, as /tmp is root's: snapshots go there",
+         [&](const fs::path& d) {
+             fs::create_directory(d / "snaps");
+             fs::permissions(d / "snaps", fs::perms::all | fs::perms::sticky_bit);
+             return with({"--snap", snaps(d)});
+         },
+         3, "", [](const fs::path& d) { EXPECT_TRUE(whole_png(d / "snaps/0001.png")); }},
+        {"an earlier run's snapshot: replaced",
+         [&](const fs::path& d) {
+             fs::create_directory(d / "snaps");
+             plant(d / "snaps/0001.png", "old picture");
+             return with({"--snap", snaps(d)});
+         },
+         3, "", [](const fs::path& d) { EXPECT_TRUE(whole_png(d / "snaps/0001.png")); }},
+        {"another user's file with a snapshot's name: kept",
+         [&](const fs::path& d) -> std::optional<std::vector<std::string>> {
+             if (!is_root()) return std::nullopt;
+             fs::create_directory(d / "snaps");
+             plant(d / "snaps/0001.png", "theirs");
+             if (::chown((d / "snaps/0001.png").c_str(), 4242, 4242) != 0) return std::nullopt;
+             return with({"--snap", snaps(d)});
+         },
+         1, "a file of another user has that name",
+         [](const fs::path& d) { EXPECT_EQ(slurp(d / "snaps/0001.png"), "theirs"); }},
+        {"the trace is the key file",
+         [&](const fs::path& d) {
+             plant(d / "keys", "Space\n");
+             return with({"--keys-file", (d / "keys").string(), "--trace", (d / "keys").string()});
+         },
+         2, "is the key file", [](const fs::path& d) { EXPECT_EQ(slurp(d / "keys"), "Space\n"); }},
+        {"the trace is a link to the key file",
+         [&](const fs::path& d) {
+             plant(d / "keys", "Space\n");
+             fs::create_symlink(d / "keys", d / "trace.jsonl");
+             return with({"--trace", (d / "trace.jsonl").string(), "--keys-file", (d / "keys").string()});
+         },
+         2, "is the key file", [](const fs::path& d) { EXPECT_EQ(slurp(d / "keys"), "Space\n"); }},
+        {"the trace where a snapshot goes",
+         [&](const fs::path& d) { return with({"--trace", snaps(d) + "/0002.png", "--snap", snaps(d)}); },
+         2, "lies where the snapshots", [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "snaps")); }},
+        {"the key file where a snapshot goes",
+         [&](const fs::path& d) {
+             fs::create_directory(d / "snaps");
+             plant(d / "snaps/0001.png", "Space\n");
+             return with({"--snap", snaps(d), "--keys-file", snaps(d) + "/0001.png"});
+         },
+         2, "lies where the snapshots", [](const fs::path& d) { EXPECT_EQ(slurp(d / "snaps/0001.png"), "Space\n"); }},
+        {"a trace beside the snapshots, under a name of its own: fine",
+         [&](const fs::path& d) { return with({"--snap", snaps(d), "--trace", snaps(d) + "/trace.jsonl"}); },
+         3, "", [](const fs::path& d) {
+             EXPECT_EQ(names_in(d / "snaps"), (std::vector<std::string>{"0001.png", "trace.jsonl"}));
+         }},
+        {"a trace onto a full device stops the run at its first key wait",
+         [&](const fs::path& d) { return with({"--keys", "Space Space Space", "--snap", snaps(d), "--trace", "/dev/full"}); },
+         1, "cannot write trace file '/dev/full': No space left on device",
+         [](const fs::path& d) { EXPECT_TRUE(names_in(d / "snaps").empty()) << "no snapshot after the failure"; }},
+        {"control bytes in a snapshot folder's path are quoted",
+         [&](const fs::path& d) {
+             plant(d / "file", "");
+             return with({"--snap", (d / "file").string() + "/\x1b[31mred\n"});
+         },
+         1, "/\\x1b[31mred\\x0a'", nullptr},
+        {"control bytes in a trace's path are quoted",
+         [&](const fs::path& d) { return with({"--trace", (d / "no\tsuch/trace").string()}); },
+         1, "no\\x09such/trace': No such file or directory", nullptr},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto args = c.setup(dir.path);
+        if (!args) continue;
+        const Result r = run_program(*args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const auto lines = lines_of(r.err);
+        if (c.message.empty()) {
+            EXPECT_TRUE(r.err.empty()) << r.err;
+        } else {
+            ASSERT_EQ(lines.size(), c.status == 2 ? 2u : 1u) << r.err;
+            EXPECT_EQ(lines[0].rfind("nebulark: ", 0), 0u) << lines[0];
+            EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
+            for (unsigned char ch : r.err) EXPECT_TRUE(ch >= 0x20 || ch == '\n') << "a raw control byte " << int(ch);
+        }
+        if (c.check) c.check(dir.path);
+    }
+}
+
+// A trace that meets the end of its room (here the file size limit, as a full
+// disk would) stops the run there and keeps only whole lines.
+TEST(CommandLine, ATraceThatCannotBeWrittenEndsOnAWholeLine) {
+    TempDir dir;
+    const fs::path trace = dir.path / "trace.jsonl";
+    const Result r = run_program({"--headless", "--trace-draw", "--keys", "Space Space O A Space", "--trace", trace.string()},
+                                 "bash -c 'ulimit -f 64; trap \"\" XFSZ; exec \"$0\" \"$@\"'");
+    EXPECT_EQ(r.status, 1);
+    const auto message = lines_of(r.err);
+    ASSERT_EQ(message.size(), 1u) << r.err;
+    EXPECT_NE(message[0].find("cannot write trace file '" + trace.string() + "': File too large"), std::string::npos)
+        << message[0];
+    const std::string text = slurp(trace);
+    ASSERT_FALSE(text.empty());
+    EXPECT_LE(text.size(), 64u * 1024);
+    EXPECT_EQ(text.back(), '\n');
+    for (const auto& line : lines_of(text)) EXPECT_NO_THROW(test::parse_event(line)) << line;
+}
+
+TEST(CommandLine, HelpAndVersionOntoAFullDeviceFailWithAMessage) {
+    for (const char* option : {"--help", "--version"}) {
+        const Result r = run_program({option}, "", "/dev/full");
+        EXPECT_EQ(r.status, 1) << option;
+        const auto lines = lines_of(r.err);
+        ASSERT_EQ(lines.size(), 1u) << r.err;
+        EXPECT_NE(lines[0].find("No space left on device"), std::string::npos) << lines[0];
+    }
+}
+
+// Runs killed at moments spread over their snapshots: every file left in the
+// folder is a whole picture, and nothing else is left.
+TEST(CommandLine, SnapshotsOfAKilledRunAreWholeOrAbsent) {
+    std::string keys = "Space Space";
+    for (int i = 0; i < 3000; ++i) keys += " Z";  // the main menu draws itself again for each
+    int files = 0;
+    for (int run = 0; run < 15; ++run) {
+        TempDir dir;
+        const std::string snaps = (dir.path / "snaps").string();
+        const std::vector<std::string> args = {program_path(), "--headless", "--draw-rate", "0", "--dwell", "1",
+                                               "--keys", keys, "--snap", snaps};
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40 + 23 * run));
+        ::kill(pid, SIGTERM);
+        int raw = 0;
+        ::waitpid(pid, &raw, 0);
+        if (!fs::exists(snaps)) continue;
+        for (const auto& name : names_in(snaps)) {
+            ++files;
+            EXPECT_TRUE(name.size() == 8 && name.substr(4) == ".png") << "left behind: " << name;
+            EXPECT_TRUE(whole_png(fs::path(snaps) / name)) << name << " after a kill at run " << run;
+        }
+    }
+    EXPECT_GT(files, 0) << "no run got as far as its first snapshot";
 }

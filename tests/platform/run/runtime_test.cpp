@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "draw/state.h"
+#include "run/key_queue.h"
 #include "platform.h"
 #include "run/launch.h"
 #include "run/runner.h"
@@ -387,6 +388,56 @@ TEST(Snapshots, PathsThatCannotBeWrittenFailBeforeTheRun) {
     EXPECT_FALSE(ran);
 }
 
+// A run takes at most one snapshot more than its untimed keys: names of four
+// digits up to 9999 snapshots, and one digit more for each power of ten past
+// that, every name of a run as long as the others so that they sort.
+TEST(Snapshots, NamesHaveAsManyDigitsAsTheLongestRunNeeds) {
+    const std::vector<std::pair<int, std::vector<std::string>>> table = {
+        {9998, {"0001.png", "0002.png", "0003.png"}},
+        {9999, {"00001.png", "00002.png", "00003.png"}},
+    };
+    for (const auto& [untimed, names] : table) {
+        TempDir dir;
+        std::string keys;
+        for (int i = 0; i < untimed; ++i) keys += "a ";
+        test::Options options;
+        options.snap_dir = dir.path.string();
+        const auto run = test::run_headless(keys, options, [] {
+            nk::getch();
+            nk::getch();
+        });
+        std::vector<std::string> taken;
+        for (const auto& e : run.of("snap")) taken.push_back(fs::path(e.str("file")).filename().string());
+        EXPECT_EQ(taken, names) << untimed << " untimed keys";
+    }
+}
+
+// File names in the trace: UTF-8 as it is, any other byte as \udcHH, from
+// which the name's bytes come back.
+TEST(Snapshots, PathsOutsideAsciiAreTracedSoThatTheirBytesComeBack) {
+    const std::vector<std::pair<std::string, std::string>> table = {
+        // folder, as the trace line writes it
+        {"\xc3\xbctf", "/\xc3\xbctf/0001.png\""},
+        {"bad\xff\xc3", "/bad\\udcff\\udcc3/0001.png\""},
+        {"tab\there", "/tab\\there/0001.png\""},
+    };
+    for (const auto& [folder, written] : table) {
+        TempDir dir;
+        test::Options options;
+        options.snap_dir = (dir.path / folder).string();
+        const auto run = test::run_headless("", options, [] {});
+        const auto snaps = run.of("snap");
+        ASSERT_EQ(snaps.size(), 1u);
+        EXPECT_EQ(snaps[0].str("file"), options.snap_dir + "/0001.png");
+        std::string line;
+        for (const auto& l : run.lines) {
+            if (l.find("\"snap\"") != std::string::npos) line = l;
+        }
+        EXPECT_NE(line.find(written), std::string::npos) << line;
+        EXPECT_TRUE(fs::exists(snaps[0].str("file")));
+    }
+}
+
 // ---- The trace -----------------------------------------------------------------------------
 
 TEST(Trace, FileAndCallbackGetTheSameLines) {
@@ -543,12 +594,11 @@ public:
         ++waits;
         EXPECT_TRUE(blocking);
         dirty_at_wait = host.frame_dirty();
-        std::vector<std::uint32_t> frame(640 * 480);
-        host.frame_argb(frame.data());
-        corner = frame[0];
+        const platform::Host::Frame frame = host.frame();
+        corner = frame.palette[frame.colours[0]];
         dirty_after_frame = host.frame_dirty();
         host.advance_clock_to(host.now_ms() + 40);
-        host.type_key('k');
+        host.type_keys({'k'});
     }
     void end(platform::Host&, int status) override { ended.push_back(status); }
 };

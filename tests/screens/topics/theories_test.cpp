@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw/state.h"
+#include "run/key_queue.h"
 #include "screens.h"
 #include "support/harness.h"
 #include "support/layout.h"

@@ -1,10 +1,7 @@
 // backend.cpp - the window backend: the picture in an SDL window, at the pace of
 // the real clock, with the window's keyboard as the key source.
 //
-// Pace. The virtual clock runs ahead of real time as the program draws and
-// delays; the backend holds it back by sleeping until the real moment that
-// matches it: real start + virtual time elapsed. Deadlines are absolute, so the
-// overshoot of one sleep is taken off the next and errors never add up. The
+// Pace. The clock is held to real time by the shared pacer (run/pacer.h). The
 // runtime calls advance() after every move of the clock (every drawing call),
 // so advance() does nothing until the clock has moved past the next
 // millisecond; frames are shown at most at 60 per second of virtual time, and
@@ -35,10 +32,12 @@
 #include "backends/sdl/renderer.h"
 #include "backends/sdl/surface.h"
 #include "backends/sdl/system.h"
-#include "draw/state.h"
 #include "run/key_feeder.h"
 #include "run/launch.h"
+#include "run/pacer.h"
 #include "run/png.h"
+#include "run/usage.h"
+#include "screen.h"
 
 namespace nebulark::platform {
 
@@ -47,20 +46,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
-constexpr int kW = detail::W;
-constexpr int kH = detail::H;
-constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kW = SCREEN_WIDTH;
+constexpr int kH = SCREEN_HEIGHT;
 // Longest wait for an event, in getch and in long delays: a quit signal is
 // seen within it even when its event cannot get through (system.h).
 constexpr int kIdleWaitMs = 500;
-
-// When real time falls this far behind the virtual clock (a stalled machine,
-// a window being dragged), the backend lets the lag go instead of rushing the
-// program to catch up.
-constexpr double kMaxLagMs = 100;
 // How often a kbhit loop that finds nothing looks for new events, in virtual
 // (and so real) milliseconds.
 constexpr double kPollEveryMs = 4;
+
+
+// Real time for the pacer: milliseconds of the steady clock, and back.
+double real_ms(Clock::time_point t) { return Millis(t.time_since_epoch()).count(); }
+Clock::time_point real_moment(double ms) {
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(Millis(ms)));
+}
 
 std::string sdl_error(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -80,14 +80,6 @@ private:
     void set_icon();  // set_window_icon's picture, when there is one
     void close_window();
     void start_clock(Host& host);
-    // The real moment that matches a virtual time. The virtual clock reaches
-    // some 290 years; the real one is held to a century from the start, which
-    // no run outlives, so that the sum stays within what it can count.
-    Clock::time_point deadline(double virtual_ms) const {
-        const double ahead_ms = std::min(virtual_ms - origin_ms_, 100 * 365.25 * 86'400'000);
-        return origin_ + std::chrono::duration_cast<Clock::duration>(Millis(ahead_ms));
-    }
-    double virtual_at(Clock::time_point t) const { return origin_ms_ + Millis(t - origin_).count(); }
     void sleep_until(Host& host, Clock::time_point until);
     void pump(Host& host);
     void handle(Host& host, const SDL_Event& event);
@@ -110,11 +102,8 @@ private:
     WindowPicture texture_picture_;
     bool texture_lost_ = true;     // the texture must be filled again as a whole
     bool repaint_ = true;          // the window needs the last frame again (exposed, resized)
-    bool clock_started_ = false;
-    Clock::time_point origin_;     // the real moment that matches virtual origin_ms_
-    double origin_ms_ = 0;
+    Pacer pacer_;
     double next_tick_ms_ = 0;      // advance() rests until the clock reaches this
-    double next_frame_ms_ = 0;     // the next frame boundary of virtual time
     double next_poll_ms_ = 0;      // a polling kbhit looks at the window again from here
 };
 
@@ -151,6 +140,7 @@ SdlBackend::SdlBackend(const RunOptions& options) : options_(options) {
         SDL_Quit();
         throw;
     }
+    install_x_connection_handler();
     install_signal_handlers();
     SDL_StartTextInput();
 }
@@ -158,6 +148,7 @@ SdlBackend::SdlBackend(const RunOptions& options) : options_(options) {
 SdlBackend::~SdlBackend() {
     restore_signal_handlers();
     close_window();
+    stop_watchdog();
     SDL_Quit();
 }
 
@@ -218,18 +209,13 @@ void SdlBackend::open_window() {
 
 void SdlBackend::set_icon() {
     const WindowIcon given = window_icon();
-    if (!given.pixels) return;
+    if (!given.argb) return;
     const int size = given.size;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) return;  // the window simply has no icon
-    // Colour 0 is clear; the others show as they do on the screen.
-    const std::array<std::uint32_t, 16> argb = detail::palette_argb();
     for (int y = 0; y < size; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) + y * icon->pitch);
-        for (int x = 0; x < size; ++x) {
-            const int c = given.pixels[y * size + x] & 15;
-            row[x] = c == 0 ? 0 : argb[static_cast<std::size_t>(c)];
-        }
+        std::copy_n(given.argb + y * size, size, row);
     }
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
@@ -246,12 +232,9 @@ void SdlBackend::close_window() {
 }
 
 void SdlBackend::start_clock(Host& host) {
-    if (clock_started_) return;
-    clock_started_ = true;
-    origin_ = Clock::now();
-    origin_ms_ = host.now_ms();
-    next_tick_ms_ = origin_ms_;
-    next_frame_ms_ = origin_ms_;
+    if (pacer_.started()) return;
+    pacer_.start(host.now_ms(), real_ms(Clock::now()));
+    next_tick_ms_ = host.now_ms();
 }
 
 // Called after every move of the clock, thousands of times per second while
@@ -264,14 +247,8 @@ void SdlBackend::advance(Host& host) {
     next_tick_ms_ = std::floor(now) + 1;
     if (feeder_) feeder_->advance(host);
 
-    Clock::time_point due = deadline(now);
-    const Clock::time_point real = Clock::now();
-    if (Millis(real - due).count() > kMaxLagMs) {
-        origin_ += real - due;
-        due = real;
-    }
-    if (now >= next_frame_ms_) {
-        next_frame_ms_ = origin_ms_ + (std::floor((now - origin_ms_) / kFrameMs) + 1) * kFrameMs;
+    const Clock::time_point due = real_moment(pacer_.due(now, real_ms(Clock::now())));
+    if (pacer_.frame_due(now)) {
         pump(host);
         // Shown before the sleep: what is on the screen now is what the
         // program has drawn by this moment, and it stays up while it waits.
@@ -322,8 +299,8 @@ void SdlBackend::wait_input(Host& host, bool blocking) {
         const bool event = SDL_WaitEventTimeout(nullptr, kIdleWaitMs) != 0;
         // The clock follows real time while the program waits, so that the
         // key that ends the wait is typed at the moment it came.
-        const double real_ms = virtual_at(Clock::now());
-        if (real_ms > host.now_ms()) host.advance_clock_to(real_ms);
+        const double now_real = pacer_.virtual_at(real_ms(Clock::now()));
+        if (now_real > host.now_ms()) host.advance_clock_to(now_real);
         if (event) pump(host);
         if (quit_signalled()) host.finish(0);
         if (repaint_) present(host);
@@ -335,6 +312,7 @@ void SdlBackend::end(Host&, int) {
     expect_late_x_errors();
     restore_signal_handlers();
     close_window();
+    stop_watchdog();
 }
 
 void SdlBackend::pump(Host& host) {
@@ -387,7 +365,7 @@ void SdlBackend::handle(Host& host, const SDL_Event& event) {
 // A key that came while the program was delaying ahead of real time entered
 // the queue at the virtual moment that matches its real one.
 void SdlBackend::type(Host& host, const std::vector<int>& codes) {
-    const double at = clock_started_ ? virtual_at(Clock::now()) : host.now_ms();
+    const double at = pacer_.started() ? pacer_.virtual_at(real_ms(Clock::now())) : host.now_ms();
     if (at < host.now_ms()) {
         host.type_keys_at(codes, at);
     } else {
@@ -428,24 +406,35 @@ bool SdlBackend::present_with_renderer(const Host::Frame& frame) {
     return true;
 }
 
-// PrintScreen: the picture as the program drew it, 640 x 480, in the first
-// free nebulark-NNNN.png of the screenshot folder.
+// A path as it may be printed: as it is, unless it holds control bytes that
+// would reach the terminal, then quoted as the messages quote.
+std::string printable_path(const std::string& path) {
+    for (unsigned char c : path) {
+        if (c < 0x20 || c == 0x7F) return platform::quoted(path, 256);
+    }
+    return path;
+}
+
+// PrintScreen: the picture as the program drew it, 640 x 480, under the first
+// free nebulark-NNNN.png of the screenshot folder, never over another file:
+// windows sharing the folder each get names of their own.
 void SdlBackend::save_screenshot() {
-    namespace fs = std::filesystem;
-    const fs::path dir = options_.screenshot_dir.empty() ? fs::path(".") : fs::path(options_.screenshot_dir);
+    const std::string dir = options_.screenshot_dir.empty() ? "." : options_.screenshot_dir;
     try {
-        fs::create_directories(dir);
-        for (int n = 1; n <= 9999; ++n) {
-            char name[32];
-            std::snprintf(name, sizeof name, "nebulark-%04d.png", n);
-            const fs::path path = dir / name;
-            if (fs::exists(path)) continue;
-            detail::write_png(path.string());
-            std::printf("%s\n", path.string().c_str());
-            std::fflush(stdout);
+        detail::PictureFolder folder(dir, true, "screenshot folder");
+        const std::string name = folder.write_screen_new(
+            [](int n) {
+                char name[32];
+                std::snprintf(name, sizeof name, "nebulark-%04d.png", n);
+                return std::string(name);
+            },
+            9999);
+        if (name.empty()) {
+            std::fprintf(stderr, "nebulark: no free screenshot name left in %s\n", platform::quoted(dir, 256).c_str());
             return;
         }
-        std::fprintf(stderr, "nebulark: no free screenshot name left in %s\n", dir.string().c_str());
+        std::printf("%s\n", printable_path(folder.file_path(name)).c_str());
+        std::fflush(stdout);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "nebulark: screenshot not saved: %s\n", e.what());
     }

@@ -4,14 +4,19 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <pthread.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
+
+#include "run/runner.h"
 
 namespace nebulark::platform {
 
@@ -22,28 +27,51 @@ namespace {
 struct sigaction g_previous_int {};
 struct sigaction g_previous_term {};
 
-int g_wake_pipe[2] = {-1, -1};  // the handler writes, the watcher reads
-std::thread g_watcher;
-bool g_handlers_installed = false;
-constexpr char kQuitByte = 'q', kStopByte = 's';
+// How long a quit signal may take to end the run the ordinary way.
+constexpr int kQuitGraceMs = 300;
+// The watchdog's wake-up: a byte from the signal handler ('q') or from the
+// backend when it is done with the watchdog ('s').
+int g_watchdog_pipe[2] = {-1, -1};
+std::thread g_watchdog;
 
 extern "C" void on_quit_signal(int) {
     g_quit_signal = 1;
-    const int saved = errno;
-    if (g_wake_pipe[1] >= 0) [[maybe_unused]] const ssize_t n = write(g_wake_pipe[1], &kQuitByte, 1);
-    errno = saved;
+    const char quit = 'q';
+    if (g_watchdog_pipe[1] >= 0) (void)!::write(g_watchdog_pipe[1], &quit, 1);
 }
 
-// Turns each byte of the pipe into a quit event until it reads the stop byte.
-void watch_signals(int fd) {
+// The next byte of the pipe, waiting up to `timeout_ms` (-1: for ever); 0 for none.
+char next_watchdog_byte(int timeout_ms) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    pollfd in{g_watchdog_pipe[0], POLLIN, 0};
     for (;;) {
-        char byte = 0;
-        const ssize_t n = read(fd, &byte, 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n != 1 || byte != kQuitByte) return;
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        int left = -1;
+        if (timeout_ms >= 0) {
+            const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            left = static_cast<int>(std::max<long long>(0, rest.count()));
+        }
+        const int ready = ::poll(&in, 1, left);
+        if (ready > 0) {
+            char byte = 0;
+            if (::read(g_watchdog_pipe[0], &byte, 1) == 1) return byte;
+        } else if (ready == 0 || errno != EINTR) {
+            return 0;
+        }
+    }
+}
+
+// Sleeps until a quit signal; then wakes the event wait with a quit event
+// and, unless the backend stops it within kQuitGraceMs, ends the process.
+void watch() {
+    if (next_watchdog_byte(-1) != 'q') return;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    for (;;) {
+        const char byte = next_watchdog_byte(kQuitGraceMs);
+        if (byte == 's') return;
+        if (byte == 0) end_process_now(0);
     }
 }
 
@@ -62,6 +90,20 @@ using XErrorHandler = int (*)(void*, XErrorRecord*);
 volatile std::sig_atomic_t g_window_closing = 0;  // late answers are expected from here on
 bool g_x_error_told = false;
 
+// The connection to the X server is gone; Xlib cannot go on after this call.
+extern "C" int on_x_connection_lost(void*) {
+    std::fprintf(stderr, "nebulark: the connection to the display was lost\n");
+    end_process_now(1);
+}
+
+// The process's Xlib, the one SDL loads too; nullptr without Xlib (another
+// window system), where there is nothing to put in place. Xlib stays loaded:
+// the handlers are called to the end of the process.
+void* process_xlib() {
+    if (!std::getenv("DISPLAY")) return nullptr;
+    return dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+}
+
 // An error while the window is up is told once; none ends the process.
 extern "C" int on_x_error(void*, XErrorRecord* error) {
     if (!g_window_closing && !g_x_error_told) {
@@ -75,19 +117,10 @@ extern "C" int on_x_error(void*, XErrorRecord* error) {
 }  // namespace
 
 // ---- Signals ---------------------------------------------------------------------
-// Without a pipe the flag alone ends the run, at the next wake of a wait.
 void install_signal_handlers() {
-    g_handlers_installed = true;
-    if (pipe2(g_wake_pipe, O_CLOEXEC) == 0) {
-        fcntl(g_wake_pipe[1], F_SETFL, O_NONBLOCK);  // the handler never blocks
-        // The watcher takes no signals: they go to the program's own thread.
-        sigset_t quit_signals, previous;
-        sigemptyset(&quit_signals);
-        sigaddset(&quit_signals, SIGINT);
-        sigaddset(&quit_signals, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &quit_signals, &previous);
-        g_watcher = std::thread(watch_signals, g_wake_pipe[0]);
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (::pipe2(g_watchdog_pipe, O_CLOEXEC) == 0) {
+        ::fcntl(g_watchdog_pipe[1], F_SETFL, O_NONBLOCK);
+        g_watchdog = std::thread(&watch);
     }
     struct sigaction action {};
     action.sa_handler = &on_quit_signal;
@@ -97,30 +130,32 @@ void install_signal_handlers() {
 }
 
 void restore_signal_handlers() {
-    if (!g_handlers_installed) return;
-    g_handlers_installed = false;
     sigaction(SIGINT, &g_previous_int, nullptr);
     sigaction(SIGTERM, &g_previous_term, nullptr);
-    if (g_wake_pipe[1] < 0) return;
-    const int write_end = g_wake_pipe[1];
-    g_wake_pipe[1] = -1;
-    [[maybe_unused]] const ssize_t n = write(write_end, &kStopByte, 1);
-    if (g_watcher.joinable()) g_watcher.join();
-    close(write_end);
-    close(g_wake_pipe[0]);
-    g_wake_pipe[0] = -1;
+}
+
+void stop_watchdog() {
+    if (!g_watchdog.joinable()) return;
+    const char stop = 's';
+    (void)!::write(g_watchdog_pipe[1], &stop, 1);
+    g_watchdog.join();
+    for (int& fd : g_watchdog_pipe) ::close(std::exchange(fd, -1));
 }
 
 // ---- X errors --------------------------------------------------------------------
-// Puts on_x_error in place in the process's Xlib, the one SDL loads too.
-// Without Xlib (another window system) there is nothing to do.
 void install_x_error_handler() {
-    if (!std::getenv("DISPLAY")) return;
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    void* xlib = process_xlib();
     if (!xlib) return;
     auto set_handler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
     if (set_handler) set_handler(&on_x_error);
-    // Xlib stays loaded: the handler is called to the end of the process.
+}
+
+void install_x_connection_handler() {
+    void* xlib = process_xlib();
+    if (!xlib) return;
+    using IOErrorHandler = int (*)(void*);
+    auto set_handler = reinterpret_cast<IOErrorHandler (*)(IOErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (set_handler) set_handler(&on_x_connection_lost);
 }
 
 void expect_late_x_errors() { g_window_closing = 1; }

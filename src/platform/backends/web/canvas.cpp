@@ -10,14 +10,12 @@
 // back to a few milliseconds, and the title alone makes thousands of 2 ms
 // delays.
 //
-// Pace. As in the window, the virtual clock runs ahead of real time while the
-// program draws and delays, and at each frame boundary (60 per second of
-// virtual time) the backend shows the picture, if it changed, and sleeps until
-// the real moment that matches the clock: real start + virtual time elapsed.
-// Deadlines are absolute, so a timer that fires late is made up at the next
-// frame. When real time is more than a little behind (a background tab, whose
-// timers the browser slows to about one a second; a stalled machine), the lag
-// is let go instead of rushing the program to catch up.
+// Pace. As in the window, the shared pacer (run/pacer.h) holds the virtual
+// clock to real time; here only at the frame boundaries (60 per second of
+// virtual time), where the backend shows the picture, if it changed, and
+// sleeps until the real moment that matches the clock. A timer that fires late
+// is made up at the next frame; a background tab, whose timers the browser
+// slows to about one a second, lets its lag go.
 //
 // Keys. The page's keydown handler calls into the module while the program is
 // suspended; the translator turns the event into codes, which wait here until
@@ -25,7 +23,6 @@
 #include <emscripten.h>
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -36,10 +33,12 @@
 #include <vector>
 
 #include "backends/web/dom_keys.h"
-#include "draw/state.h"
-#include "run/png.h"
+#include "run/key_queue.h"
 #include "run/launch.h"
+#include "run/pacer.h"
+#include "run/png.h"
 #include "run/runner.h"
+#include "screen.h"
 
 // The page's side, in canvas.js.
 extern "C" {
@@ -56,13 +55,10 @@ namespace nebulark::platform {
 
 namespace {
 
-constexpr int kW = detail::W;
-constexpr int kH = detail::H;
-constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kW = SCREEN_WIDTH;
+constexpr int kH = SCREEN_HEIGHT;
 // Longest suspension in a key wait: the clock follows real time at each wake.
 constexpr double kIdleWaitMs = 1000;
-// How far real time may fall behind the virtual clock before the lag is dropped.
-constexpr double kMaxLagMs = 100;
 
 // What the page learns about the run (nebulark_js_state).
 enum PageEvent { kClockStart = 0, kWaitStart = 1, kWaitEnd = 2, kEnded = 3 };
@@ -93,47 +89,31 @@ public:
 
 private:
     void start_clock(Host& host);
-    double real_at(double virtual_ms) const { return origin_real_ + (virtual_ms - origin_ms_); }
-    double virtual_at(double real_ms) const { return origin_ms_ + (real_ms - origin_real_); }
-    void next_frame_after(double now) {
-        next_frame_ms_ = origin_ms_ + (std::floor((now - origin_ms_) / kFrameMs) + 1) * kFrameMs;
-    }
     void take_keys(Host& host);
     void present(Host& host);
 
     std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(kW * kH);
-    bool clock_started_ = false;
+    Pacer pacer_;                // real time in page milliseconds
     bool waiting_ = false;       // in a key wait: the clock follows real time there
-    double origin_real_ = 0;     // the real moment (page milliseconds) that matches origin_ms_
-    double origin_ms_ = 0;
-    double next_frame_ms_ = 0;
 };
 
 void CanvasBackend::start_clock(Host& host) {
-    if (clock_started_) return;
-    clock_started_ = true;
-    origin_real_ = emscripten_get_now();
-    origin_ms_ = host.now_ms();
-    next_frame_ms_ = origin_ms_;
-    nebulark_js_state(kClockStart, origin_ms_);
+    if (pacer_.started()) return;
+    pacer_.start(host.now_ms(), emscripten_get_now());
+    nebulark_js_state(kClockStart, host.now_ms());
 }
 
 // Called after every move of the clock: one comparison between frames.
 void CanvasBackend::advance(Host& host) {
     const double now = host.now_ms();
-    if (now < next_frame_ms_ || waiting_) return;
+    if (now < pacer_.next_frame_ms() || waiting_) return;
     start_clock(host);
-    next_frame_after(now);
+    pacer_.next_frame_after(now);
     // Shown before the sleep: what is on the canvas is what the program has
     // drawn by this moment, and it stays up while it waits.
     if (host.frame_dirty()) present(host);
-    double due = real_at(now);
     const double real = emscripten_get_now();
-    if (real - due > kMaxLagMs) {
-        origin_real_ += real - due;
-        due = real;
-    }
-    nebulark_js_sleep(due - real);
+    nebulark_js_sleep(pacer_.due(now, real) - real);
     take_keys(host);
 }
 
@@ -149,12 +129,12 @@ void CanvasBackend::wait_input(Host& host, bool blocking) {
     while (host.queue_empty()) {
         nebulark_js_wait_key(kIdleWaitMs);
         // The key that ends the wait is typed at the moment it came.
-        const double real_ms = virtual_at(emscripten_get_now());
+        const double real_ms = pacer_.virtual_at(emscripten_get_now());
         if (real_ms > host.now_ms()) host.advance_clock_to(real_ms);
         take_keys(host);
     }
     waiting_ = false;
-    next_frame_after(host.now_ms());
+    pacer_.next_frame_after(host.now_ms());
     nebulark_js_state(kWaitEnd, host.now_ms());
 }
 
@@ -208,9 +188,13 @@ int launch(int, char**, void (*program)()) {
 // No files in the browser: the PNG writer of the native build is not here.
 namespace nebulark::detail {
 
-void write_png(const std::string& path) {
-    throw std::runtime_error("cannot write " + path + ": the browser saves no pictures");
+PictureFolder::PictureFolder(const std::string& path, bool, const char* role) : path_(path) {
+    throw std::runtime_error(std::string("cannot write into ") + role + " " + platform::quoted(path, 256) +
+                             ": the browser saves no pictures");
 }
+PictureFolder::~PictureFolder() = default;
+std::string PictureFolder::file_path(const std::string& name) const { return path_ + "/" + name; }
+bool PictureFolder::write_screen(const std::string&, Taken) { return false; }
 
 }  // namespace nebulark::detail
 

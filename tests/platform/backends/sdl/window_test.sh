@@ -3,8 +3,10 @@
 # shows exactly the picture a headless run draws (each pixel a sharp 2 x 2
 # block), reacts to typed keys, keeps Alt+Enter to itself, saves PrintScreen
 # shots, keeps the picture centred when the window is resized, and ends with
-# status 0 at once on Ctrl+Q, on a window close and on SIGTERM / SIGINT. With no
-# display it says so in one line and ends with status 1.
+# status 0 at once on Ctrl+Q, on a window close and on SIGTERM / SIGINT (also
+# with its X server stopped). With no display, or when the X server goes away,
+# it says so in one line and ends with status 1. Two windows sharing a
+# screenshot folder never write over each other's pictures.
 #
 #   bash tests/platform/backends/sdl/window_test.sh PATH_TO_NEBULARK
 # Exit 77 (skipped) only when no Xvfb can be started.
@@ -401,5 +403,92 @@ for p in "${BUSY[@]}"; do kill -0 "$p" 2>/dev/null || fail "a client keeping the
 kill "${BUSY[@]}"
 wait "${BUSY[@]}" 2>/dev/null
 note "ended $((ROUNDS * 3)) times (closed, SIGTERM, SIGINT) in delays, key waits and kbhit loops on a busy display: status 0 every time, all three ended within ${slowest} ms ($(($(now_ms) - started)) ms in all)"
+
+# ---- Two windows sharing a screenshot folder -----------------------------------------
+# Both take PrintScreen presses at the same time: each press that prints a path
+# leaves a picture of its own there, and no picture is written over another.
+"$BIN" --screenshot-dir "$WORK/shared" >"$WORK/first.out" 2>"$WORK/first.err" &
+FIRST=$!
+"$BIN" --screenshot-dir "$WORK/shared" >"$WORK/second.out" 2>"$WORK/second.err" &
+SECOND=$!
+PIDS+=("$FIRST" "$SECOND")
+W1=$(window_of_pid "$FIRST")
+W2=$(window_of_pid "$SECOND")
+xdotool key --window "$W1" --repeat 30 --delay 5 Print &
+P1=$!
+xdotool key --window "$W2" --repeat 30 --delay 5 Print &
+P2=$!
+wait "$P1" "$P2"
+sleep 1  # the last presses reach the programs
+kill -TERM "$FIRST" "$SECOND"
+wait "$FIRST" "$SECOND"
+printed=$(cat "$WORK/first.out" "$WORK/second.out" | wc -l)
+((printed >= 30)) || fail "two windows printed only $printed screenshot paths for 60 presses"
+[[ -z $(cat "$WORK/first.out" "$WORK/second.out" | sort | uniq -d) ]] || fail "two presses printed the same path"
+files=$(find "$WORK/shared" -type f | wc -l)
+((files == printed)) || fail "two windows printed $printed paths but left $files files"
+for f in "$WORK"/shared/*; do
+    [[ $f == *.png ]] || fail "left behind in the screenshot folder: $f"
+    convert "$f" null: 2>/dev/null || fail "$f is not a whole picture"
+done
+[[ -s $WORK/first.err || -s $WORK/second.err ]] && fail "the windows printed $(cat "$WORK/first.err" "$WORK/second.err")"
+note "two windows sharing a folder: $printed PrintScreen presses, $files whole pictures, no name twice"
+
+# ---- The X server going away, or stopping, under the program -----------------------------
+# A server of its own for each case, so that the display of the other tests
+# stays up.
+SPARE="" SPARE_PID=""
+start_spare_xvfb() {
+    rm -f "$WORK/spare-display"
+    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$WORK/spare-display" 2>/dev/null &
+    SPARE_PID=$!
+    PIDS+=("$SPARE_PID")
+    for _ in $(seq 100); do
+        if [[ -s $WORK/spare-display ]]; then
+            SPARE=":$(tr -d '[:space:]' <"$WORK/spare-display")"
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "a second Xvfb did not start"
+}
+
+# Killed: one line of ours, status 1, and the trace ends with a whole exit line.
+start_spare_xvfb
+DISPLAY=$SPARE "$BIN" --trace "$WORK/lost.jsonl" >/dev/null 2>"$WORK/lost.err" &
+PID=$!
+PIDS+=("$PID")
+DISPLAY=$SPARE window_of_pid "$PID" >/dev/null
+sleep 0.5  # well into the title animation
+kill -KILL "$SPARE_PID"
+sent=$(now_ms)
+while kill -0 "$PID" 2>/dev/null && (($(now_ms) - sent < 2000)); do sleep 0.01; done
+kill -0 "$PID" 2>/dev/null && fail "the X server was killed: the program still runs 2 s later"
+wait "$PID"
+status=$?
+((status == 1)) || fail "the X server was killed: exit status $status, not 1"
+wait "$SPARE_PID" 2>/dev/null
+[[ $(cat "$WORK/lost.err") == "nebulark: the connection to the display was lost" ]] ||
+    fail "the X server was killed: the program said $(cat -A "$WORK/lost.err")"
+tail -n 1 "$WORK/lost.jsonl" | grep -q '"ev":"exit","code":1}$' || fail "the X server was killed: the trace ends with $(tail -c 200 "$WORK/lost.jsonl")"
+[[ -z $(tail -c 1 "$WORK/lost.jsonl") ]] || fail "the trace does not end on a whole line"
+note "X server killed: $(cat "$WORK/lost.err"), status 1, the trace ended with an exit event"
+
+# Stopped: the program is held in a call that the server never answers; SIGTERM
+# still ends it within a second, status 0, the trace ended.
+start_spare_xvfb
+DISPLAY=$SPARE "$BIN" --trace "$WORK/stopped.jsonl" >/dev/null 2>"$WORK/stopped.err" &
+PID=$!
+PIDS+=("$PID")
+DISPLAY=$SPARE window_of_pid "$PID" >/dev/null
+sleep 0.5
+kill -STOP "$SPARE_PID"
+sleep 0.5  # the program is stuck in the server's silence by now
+kill -TERM "$PID"
+await_clean_exit "$PID" "$(now_ms)" "SIGTERM with the X server stopped"
+tail -n 1 "$WORK/stopped.jsonl" | grep -q '"ev":"exit","code":0}$' || fail "SIGTERM with the X server stopped: the trace ends with $(tail -c 200 "$WORK/stopped.jsonl")"
+kill -CONT "$SPARE_PID"
+kill "$SPARE_PID"
+wait "$SPARE_PID" 2>/dev/null
 
 note "passed"
