@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,7 +121,15 @@ extern "C" int on_x_error(void*, XErrorRecord* error) {
 void install_signal_handlers() {
     if (::pipe2(g_watchdog_pipe, O_CLOEXEC) == 0) {
         ::fcntl(g_watchdog_pipe[1], F_SETFL, O_NONBLOCK);
+        // The watchdog takes no quit signals: they go to the program's own
+        // thread, where one breaks off the event wait's poll of the display.
+        sigset_t quit_signals, previous;
+        sigemptyset(&quit_signals);
+        sigaddset(&quit_signals, SIGINT);
+        sigaddset(&quit_signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &quit_signals, &previous);
         g_watchdog = std::thread(&watch);
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
     struct sigaction action {};
     action.sa_handler = &on_quit_signal;
