@@ -10,7 +10,6 @@
 # the same .deb.
 include(GNUInstallDirs)
 
-set(NEBULARK_APP_ID "org.nebulark.Nebulark")
 set(NEBULARK_SCREENSHOT_URL "" CACHE STRING
     "Where the metainfo's screenshot is published (the build makes it as share/screenshots/main-menu.png); without one the metainfo names no screenshot")
 set(share_dir "${CMAKE_BINARY_DIR}/share")

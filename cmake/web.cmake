@@ -1,19 +1,20 @@
 # The browser build: the screens and the portable platform compiled to
 # WebAssembly with emscripten, on the canvas backend (src/platform/backends/web/).
 #
-# Out come nebulark.js and nebulark.wasm beside the page index.html; `cmake
-# --install` puts the three of them, and nothing else, into the prefix. No
-# emscripten ports: the web build needs neither SDL nor libpng. The program's
+# Out come nebulark.js and nebulark.wasm beside the page index.html, its web
+# app manifest, its icons and its service worker (sw.js); `cmake --install`
+# puts them, and nothing else, into the prefix. No emscripten ports: the web
+# build needs neither SDL nor libpng. The program's
 # blocking waits (delay, getch) stay blocking calls through Asyncify, whose
 # stack holds the suspended call tree: the screens nest deep, so it is set far
 # above emscripten's default of 4 KiB.
 
 set(NEBULARK_ASYNCIFY_STACK_SIZE 262144 CACHE STRING "Bytes Asyncify may use to save a suspended call tree")
 
-# ---- The font generator, built for this machine -------------------------------
-# The fonts are generated at build time as in the native build, by a fontgen
-# built with the host's compiler (it cannot run as WebAssembly here).
-if(NOT NEBULARK_FONTGEN)
+# ---- The font and icon generators, built for this machine ------------------------
+# The fonts and the icons are generated at build time as in the native build,
+# by tools built with the host's compiler (they cannot run as WebAssembly here).
+if(NOT NEBULARK_FONTGEN OR NOT NEBULARK_ICONGEN)
   include(ExternalProject)
   find_program(NEBULARK_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
   set(host_dir "${CMAKE_BINARY_DIR}/host")
@@ -23,8 +24,9 @@ if(NOT NEBULARK_FONTGEN)
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${NEBULARK_HOST_CXX}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
-    BUILD_BYPRODUCTS "${host_dir}/nebulark_fontgen")
+    BUILD_BYPRODUCTS "${host_dir}/nebulark_fontgen" "${host_dir}/nebulark_icongen")
   set(NEBULARK_FONTGEN "${host_dir}/nebulark_fontgen")
+  set(NEBULARK_ICONGEN "${host_dir}/nebulark_icongen")
 endif()
 include(cmake/fonts.cmake)
 
@@ -59,6 +61,37 @@ target_link_options(nebulark PRIVATE
 
 configure_file("${web_dir}/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
 
+# ---- Installable and offline ---------------------------------------------------------
+# The manifest names the app as the desktop entry does; its icons and the
+# favicon are drawn by icongen as the desktop icons are.
+configure_file("${web_dir}/manifest.webmanifest" "${CMAKE_BINARY_DIR}/manifest.webmanifest" @ONLY)
+set(web_icons 32.png 192.png 512.png maskable-512.png)
+list(TRANSFORM web_icons PREPEND "${CMAKE_BINARY_DIR}/icons/")
+add_custom_command(
+  OUTPUT ${web_icons}
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/icons"
+  COMMAND "${NEBULARK_ICONGEN}" --size 32 --size 192 --size 512 "${CMAKE_BINARY_DIR}/icons"
+  COMMAND "${NEBULARK_ICONGEN}" --maskable --size 512 "${CMAKE_BINARY_DIR}/icons"
+  DEPENDS "${NEBULARK_ICONGEN}"
+  COMMENT "Drawing the page's icons"
+  VERBATIM)
+
+# The service worker caches every file of the page under a name made from
+# their contents, so that each build that changes one replaces the cache.
+set(web_files index.html nebulark.js nebulark.wasm manifest.webmanifest
+              icons/32.png icons/192.png icons/512.png icons/maskable-512.png)
+add_custom_command(
+  OUTPUT "${CMAKE_BINARY_DIR}/sw.js"
+  COMMAND ${CMAKE_COMMAND} "-DTEMPLATE=${web_dir}/sw.js" "-DDIR=${CMAKE_BINARY_DIR}" "-DFILES=${web_files}"
+          -P "${PROJECT_SOURCE_DIR}/cmake/web_cache.cmake"
+  DEPENDS nebulark "${web_dir}/sw.js" "${PROJECT_SOURCE_DIR}/cmake/web_cache.cmake"
+          "${CMAKE_BINARY_DIR}/index.html" "${CMAKE_BINARY_DIR}/manifest.webmanifest" ${web_icons}
+  COMMENT "Naming the page's cache after its files"
+  VERBATIM)
+add_custom_target(nebulark_page ALL DEPENDS "${CMAKE_BINARY_DIR}/sw.js")
+
 install(FILES "${CMAKE_BINARY_DIR}/index.html" "$<TARGET_FILE:nebulark>"
               "$<TARGET_FILE_DIR:nebulark>/nebulark.wasm"
+              "${CMAKE_BINARY_DIR}/manifest.webmanifest" "${CMAKE_BINARY_DIR}/sw.js"
         DESTINATION .)
+install(FILES ${web_icons} DESTINATION icons)

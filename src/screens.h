@@ -9,6 +9,7 @@ namespace nebulark {
 
 // Start-up and screen kit (src/kit)
 void main();          // the run sequence: graphics start, opening screens, main menu
+void start_graphics();  // initgraph, graphdefaults, clearviewport: what every run begins with
 void baground();      // the page frame
 void close();         // the closing wipe
 void op();            // the light-blue line sweep

@@ -2,10 +2,15 @@
 // operations, at build time.
 //
 //   nebulark_icongen PNG_DIR WINDOW_ICON_CPP
+//   nebulark_icongen [--maskable] --size N [--size N ...] PNG_DIR
 //
-// writes PNG_DIR/<size>.png for 16, 24, 32, 48, 64, 128 and 256 pixels (colour 0 clear,
-// the other colours from the 16-colour palette) and WINDOW_ICON_CPP, the 64
-// pixel icon as colour numbers, which the window sets as its icon.
+// The first writes PNG_DIR/<size>.png for 16, 24, 32, 48, 64, 128 and 256
+// pixels (colour 0 clear, the other colours from the 16-colour palette) and
+// WINDOW_ICON_CPP, the 64 pixel icon as colour numbers, which the window sets
+// as its icon. The second writes the sizes asked for (the web page's icons);
+// with --maskable, as PNG_DIR/maskable-<size>.png: the icon shrunk into the
+// middle four fifths on opaque black, so that a launcher may cut it to any
+// shape.
 //
 // The icon is a ringed planet on its orbit under three stars: a light-blue
 // globe with a cyan band, a yellow ring whose back half the globe hides, and
@@ -15,7 +20,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -54,8 +61,8 @@ int at(int s, int v256) { return std::max(1, (v256 * s + 128) / 256); }
 // An offset of the 256-pixel design at size s, either sign.
 int offset(int s, int v256) { return (v256 * s + (v256 >= 0 ? 128 : -128)) / 256; }
 
-void star(int s, int x256, int y256) {
-    const int x = at(s, x256), y = at(s, y256), arm = s >= 128 ? at(s, 6) : (s >= 64 ? 1 : 0);
+void star(int s, int ox, int oy, int x256, int y256) {
+    const int x = ox + at(s, x256), y = oy + at(s, y256), arm = s >= 128 ? at(s, 6) : (s >= 64 ? 1 : 0);
     putpixel(x, y, WHITE);
     for (int d = 1; d <= arm; ++d) {
         putpixel(x - d, y, WHITE);
@@ -70,11 +77,11 @@ void ring(int cx, int cy, int from, int rx, int ry, int depth) {
     for (int row = 0; row < depth; ++row) ellipse(cx, cy + row, from, 360, rx, ry);
 }
 
-// The icon of size s in the top-left corner of a black screen.
-void draw_icon(int s) {
+// The icon of size s on a black screen, its top-left corner at (ox, oy).
+void draw_icon(int s, int ox = 0, int oy = 0) {
     detail::reset_graphics();
     const Design d = design_for(s);
-    const int cx = at(s, 128), cy = at(s, d.centre_y), r = at(s, d.globe_r);
+    const int cx = ox + at(s, 128), cy = oy + at(s, d.centre_y), r = at(s, d.globe_r);
     const int ring_x = at(s, d.ring_x), ring_y = at(s, d.ring_y);
     setlinestyle(0, 0, s >= 64 ? 3 : 1);
 
@@ -101,28 +108,37 @@ void draw_icon(int s) {
     setcolor(YELLOW);
     ring(cx, cy, 180, ring_x, ring_y, d.ring_depth);
 
-    star(s, 40, 40);
-    star(s, 214, 28);
-    star(s, 222, 226);
+    star(s, ox, oy, 40, 40);
+    star(s, ox, oy, 214, 28);
+    star(s, ox, oy, 222, 226);
 }
 
-std::vector<std::uint8_t> icon_pixels(int s) {
-    draw_icon(s);
+// A maskable icon's design fills the middle four fifths: the circle a launcher
+// keeps whatever shape it cuts (the middle 80 %) holds the ring and the stars.
+// An icon taller than the screen is drawn in bands of screen rows, the
+// design moved up by a band each time.
+std::vector<std::uint8_t> icon_pixels(int s, bool maskable = false) {
+    const int design = maskable ? s * 4 / 5 : s, inset = maskable ? s / 10 : 0;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(s) * s);
-    for (int y = 0; y < s; ++y) {
-        for (int x = 0; x < s; ++x) px[static_cast<std::size_t>(y) * s + x] = static_cast<std::uint8_t>(getpixel(x, y));
+    for (int band = 0; band < s; band += detail::H) {
+        draw_icon(design, inset, inset - band);
+        for (int y = band; y < std::min(s, band + detail::H); ++y) {
+            for (int x = 0; x < s; ++x) {
+                px[static_cast<std::size_t>(y) * s + x] = static_cast<std::uint8_t>(getpixel(x, y - band));
+            }
+        }
     }
     return px;
 }
 
-bool write_rgba_png(const std::string& path, const std::vector<std::uint8_t>& px, int s) {
+bool write_rgba_png(const std::string& path, const std::vector<std::uint8_t>& px, int s, bool opaque = false) {
     std::vector<std::uint8_t> rgba(px.size() * 4);
     for (std::size_t i = 0; i < px.size(); ++i) {
         const auto c = detail::kPalette[px[i] & 15];
         rgba[i * 4] = c.r;
         rgba[i * 4 + 1] = c.g;
         rgba[i * 4 + 2] = c.b;
-        rgba[i * 4 + 3] = px[i] == 0 ? 0 : 255;
+        rgba[i * 4 + 3] = px[i] == 0 && !opaque ? 0 : 255;
     }
     try {
         detail::write_png_rgba(path, rgba.data(), s, s);
@@ -158,17 +174,42 @@ bool write_window_icon(const std::string& path, const std::vector<std::uint8_t>&
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: nebulark_icongen PNG_DIR WINDOW_ICON_CPP\n");
+    constexpr const char* kUsage =
+        "usage: nebulark_icongen PNG_DIR WINDOW_ICON_CPP\n"
+        "       nebulark_icongen [--maskable] --size N [--size N ...] PNG_DIR\n";
+    std::vector<int> sizes;
+    bool maskable = false;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--maskable") {
+            maskable = true;
+        } else if (arg == "--size" && i + 1 < argc) {
+            const int s = std::atoi(argv[++i]);
+            if (s < 16 || s > detail::W) {
+                std::fprintf(stderr, "icongen: --size needs 16 to 640 pixels, not %s\n", argv[i]);
+                return 2;
+            }
+            sizes.push_back(s);
+        } else {
+            paths.push_back(arg);
+        }
+    }
+    const bool desktop = sizes.empty() && !maskable && paths.size() == 2;
+    if (!desktop && (sizes.empty() || paths.size() != 1)) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
-    const std::string dir = argv[1];
+    if (desktop) sizes.assign(std::begin(kSizes), std::end(kSizes));
+
+    const std::string dir = paths[0];
     detail::set_draw_rate(0);
     bool ok = true;
-    for (int s : kSizes) {
-        const auto px = icon_pixels(s);
-        ok = write_rgba_png(dir + "/" + std::to_string(s) + ".png", px, s) && ok;
-        if (s == kWindowIconSize) ok = write_window_icon(argv[2], px, s) && ok;
+    for (int s : sizes) {
+        const auto px = icon_pixels(s, maskable);
+        const std::string name = (maskable ? "maskable-" : "") + std::to_string(s) + ".png";
+        ok = write_rgba_png(dir + "/" + name, px, s, maskable) && ok;
+        if (desktop && s == kWindowIconSize) ok = write_window_icon(paths[1], px, s) && ok;
     }
     return ok ? 0 : 1;
 }

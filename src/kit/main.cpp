@@ -4,12 +4,16 @@
 
 namespace nebulark {
 
-void main() {
+void start_graphics() {
     int gd = 0;  // automatic detection
     int gm = 0;
     initgraph(&gd, &gm, "");
     graphdefaults();
     clearviewport();
+}
+
+void main() {
+    start_graphics();
 
     ti1();
     music(2);

@@ -111,6 +111,14 @@ int read_choice() {
     return key;
 }
 
+void menu_leaves_state() {
+    setbkcolor(0);
+    setlinestyle(0, 0, 1);
+    setfillstyle(1, 9);
+    settextstyle(8, 0, 1);
+    setcolor(0);
+}
+
 bool dispatch(std::span<const MenuChoice> choices, int key) {
     for (const MenuChoice& choice : choices) {
         if (key != choice.letter && key != std::tolower(static_cast<unsigned char>(choice.letter))) continue;

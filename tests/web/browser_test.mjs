@@ -3,13 +3,16 @@
 // sub-menu and a topic page to the farewell and the end of the run; a second
 // page then tours every screen, one key at each key wait. At the key waits the
 // canvas must hold the very picture that the headless runner of the native
-// build snapshots at the same wait.
+// build snapshots at the same wait. On the way: the loading line, the web app
+// manifest and its icons, the words of the screen in the live region and the
+// title, starting again without a reload, the page opened again with the
+// network off, and a chapter opened from the address (#solar).
 //
 //   node browser_test.mjs WEB_DIR NATIVE_BINARY
 //
 // Prints one line per check, the figures (size of the page's files, time to
 // the first frame, pace), and a closing count; exits 1 when a check failed.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -48,9 +51,15 @@ const snapDir = fs.mkdtempSync(path.join(os.tmpdir(), 'nebulark-web-'));
 for (const [name, script] of [['path', keys], ['tour', tourKeys.join(' ')]]) {
   execFileSync(nativeBin, ['--headless', '--keys', script, '--snap', path.join(snapDir, name)], { stdio: 'inherit' });
 }
+// The solar system opened as a chapter: its first picture is snapshot 1. The
+// run ends waiting on the table (status 3: its keys ran out).
+const solarRun = spawnSync(nativeBin, ['--headless', '--start', 'solar', '--keys', 'Space', '--snap',
+                                       path.join(snapDir, 'solar')], { stdio: 'inherit' });
+if (solarRun.status !== 3) throw new Error(`--start solar ended with status ${solarRun.status}`);
 
 // ---- A static server for the page and the snapshots -----------------------------
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://127.0.0.1');
   let root = webDir, name = url.pathname;
@@ -65,8 +74,11 @@ const server = http.createServer((req, res) => {
     res.end();
     return;
   }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  res.end(fs.readFileSync(file));
+  // As a static server sends them: with their length, which the loading line reads.
+  const body = fs.readFileSync(file);
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                       'Content-Length': body.length });
+  res.end(body);
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const base = `http://127.0.0.1:${server.address().port}`;
@@ -79,6 +91,17 @@ async function openPage() {
   p.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   p.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
   p.on('request', (r) => { if (!r.url().startsWith(base)) outside.push(r.url()); });
+  // Every text the loading line shows, from the page's first moment.
+  await p.addInitScript(() => {
+    window.progressSeen = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const line = document.getElementById('progress');
+      if (!line) return;
+      window.progressSeen.push(line.textContent);
+      new MutationObserver(() => window.progressSeen.push(line.textContent))
+        .observe(line, { childList: true, characterData: true, subtree: true });
+    });
+  });
   return p;
 }
 let page = await openPage();
@@ -143,6 +166,20 @@ async function sameAsSnapshot(n, run = 'path') {
   }
 }
 
+// The live region's lines and the page's title.
+const words = () => page.evaluate(() => ({
+  lines: [...document.querySelectorAll('#words p')].map((p) => p.textContent),
+  live: document.getElementById('words').getAttribute('aria-live'),
+  title: document.title,
+}));
+
+async function expectWords(lines, title) {
+  const w = await words();
+  if (w.live !== 'polite') throw new Error(`the live region is ${w.live}, not polite`);
+  if (JSON.stringify(w.lines) !== JSON.stringify(lines)) throw new Error(`the live region holds ${JSON.stringify(w.lines)}`);
+  if (w.title !== title) throw new Error(`the page's title is ${JSON.stringify(w.title)}, not ${JSON.stringify(title)}`);
+}
+
 async function expectScreens(events, names) {
   const seen = screensIn(events);
   for (const name of names) if (!seen.includes(name)) throw new Error(`screen ${name} not entered (entered: ${seen.join(', ')})`);
@@ -175,6 +212,41 @@ const checks = [
     if (outside.length) throw new Error(`loaded from outside: ${outside.join(', ')}`);
   }],
   ['the canvas shows the headless runner\'s picture of the title\'s key wait', () => sameAsSnapshot(1)],
+  ['while the WebAssembly loaded, a line told how much had come; it is gone now', async () => {
+    const { seen, hidden } = await page.evaluate(() => ({
+      seen: window.progressSeen, hidden: document.getElementById('progress').hidden }));
+    if (!seen.some((t) => /^Loading the presentation: \d+ %/.test(t))) throw new Error(`the line showed ${JSON.stringify(seen)}`);
+    if (!hidden) throw new Error('the loading line is still shown');
+  }],
+  ['the web app manifest, its icons and the favicon load', async () => {
+    const found = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const manifest = await (await fetch(link.href)).json();
+      const size = async (url) => {
+        const bitmap = await createImageBitmap(await (await fetch(url)).blob());
+        return `${bitmap.width}x${bitmap.height}`;
+      };
+      const icons = [];
+      for (const icon of manifest.icons) {
+        icons.push({ sizes: icon.sizes, purpose: icon.purpose, drawn: await size(new URL(icon.src, link.href)) });
+      }
+      const favicon = document.querySelector('link[rel="icon"]');
+      return { manifest, icons, favicon: await size(favicon.href) };
+    });
+    const m = found.manifest;
+    const want = { id: 'org.nebulark.Nebulark', name: 'THE NEBULARK', display: 'standalone', start_url: './',
+                   theme_color: '#000000', background_color: '#000000' };
+    for (const [key, value] of Object.entries(want)) {
+      if (m[key] !== value) throw new Error(`manifest ${key} is ${JSON.stringify(m[key])}, not ${JSON.stringify(value)}`);
+    }
+    if (!m.short_name) throw new Error('the manifest has no short name');
+    for (const icon of found.icons) {
+      if (icon.drawn !== icon.sizes) throw new Error(`icon ${icon.sizes} is ${icon.drawn}`);
+    }
+    const kinds = found.icons.map((i) => `${i.sizes} ${i.purpose}`).sort().join(', ');
+    if (kinds !== '192x192 any, 512x512 any, 512x512 maskable') throw new Error(`icons: ${kinds}`);
+    if (found.favicon !== '32x32') throw new Error(`the favicon is ${found.favicon}`);
+  }],
   ['the canvas is scaled by the largest whole factor that fits and centred', async () => {
     for (const [width, height, factor] of [[1400, 1100, 2], [1000, 800, 1], [2000, 1600, 3]]) {
       await page.setViewportSize({ width, height });
@@ -206,6 +278,10 @@ const checks = [
   }],
   ['Space opens the introduction', () => keyToWait('Space', 2, ['intro'])],
   ['Space leads through the loading bar to the main menu', () => keyToWait('Space', 3, ['open', 'kj', 'menu'])],
+  ['at the main menu the live region holds its labels and prompt, and the title names it', () => expectWords(
+    ['THE NEBULARK', 'MAIN MENU', 'COSMO THEORY', 'PLANET EARTH', 'GALAXY', 'OTHER RESIDENT', 'STARS', 'DIV IVEZEVIV',
+     'H', 'THE SOLAR SYS', 'QUIZ', 'EXIT', 'press the highlighted character to access...'],
+    'THE NEBULARK: Main menu')],
   ['O opens the sub-menu of the other residents', () => keyToWait('O', 4, ['other'])],
   ['keys pressed during an animation are queued and read in order', async () => {
     // A opens the asteroids page; Space and Q come while it is still drawing.
@@ -263,13 +339,19 @@ const checks = [
     await page.keyboard.up('Alt');
     await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 10_000 });
   }],
-  ['a page held up in an animation lets the lost time go instead of rushing', async () => {
-    // Space ends the asteroids page: the closing wipe and the sub-menu take
-    // about four seconds, and the page is kept busy early in them.
+  ['on the asteroids page the live region holds its heading and rows', async () => {
     await pressToNextWait('O');
     await sameAsSnapshot(11);
     await pressToNextWait('A');
     await sameAsSnapshot(12);
+    await expectWords(['THE NEBULARK', 'ASTEROIDS', 'Asteroids : The small pieces of planet like',
+      'material which revolve around the sun, mostly', 'between the orbits of Mars and Jupiter, are',
+      'called asteroids. Astronomers believe that the', 'asteroids are rock pieces torn away from other',
+      'planets by the gravitational pull of the planet', 'Jupiter.'], 'THE NEBULARK: Asteroids');
+  }],
+  ['a page held up in an animation lets the lost time go instead of rushing', async () => {
+    // Space ends the asteroids page: the closing wipe and the sub-menu take
+    // about four seconds, and the page is kept busy early in them.
     const before = (await state()).waits;
     mark = await traceLength();
     await page.keyboard.press('Space');
@@ -307,6 +389,40 @@ const checks = [
     if (ended !== 0) throw new Error(`exit status ${ended}`);
     if (!line.includes('has ended')) throw new Error(`the page says: ${line}`);
     await sameAsSnapshot(17);
+  }],
+  ['Start again runs the presentation anew in the same page', async () => {
+    await page.evaluate(() => { window.samePage = true; });
+    const button = page.locator('#restart');
+    if (!(await button.isVisible())) throw new Error('no Start again button');
+    await button.click();
+    await reachWait(1);
+    await sameAsSnapshot(1);
+    const after = await page.evaluate(() => ({ same: window.samePage === true, shown: !document.getElementById('ending').hidden }));
+    if (!after.same) throw new Error('the page was loaded again');
+    if (after.shown) throw new Error('the button stays while the presentation runs');
+    const { title } = await words();
+    if (title !== 'THE NEBULARK: Title') throw new Error(`the page's title is ${title}`);
+  }],
+  ['after the first visit the page opens again and runs with the network off', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.context().setOffline(true);
+    try {
+      await page.reload();
+      await reachWait(1);
+      const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+      if (!controlled) throw new Error('the page is not served by its service worker');
+    } finally {
+      await page.context().setOffline(false);
+    }
+    await sameAsSnapshot(1);
+  }],
+  ['the address #solar opens the solar system as --start solar does', async () => {
+    await page.close();
+    page = await openPage();
+    await page.goto(`${base}/#solar`);
+    await reachWait(1);
+    await sameAsSnapshot(1, 'solar');
+    await expectWords([], 'THE NEBULARK: Solar system');
   }],
   ['a tour of every screen shows the headless runner\'s picture at each key wait and ends with status 0', async () => {
     await page.close();
@@ -355,7 +471,9 @@ for (const [i, [name, check]] of checks.entries()) {
 await browser.close();
 server.close();
 
-const sizes = ['index.html', 'nebulark.js', 'nebulark.wasm'].map((f) => [f, fs.statSync(path.join(webDir, f)).size]);
+const sizes = ['index.html', 'nebulark.js', 'nebulark.wasm', 'manifest.webmanifest', 'sw.js', 'icons/32.png',
+               'icons/192.png', 'icons/512.png', 'icons/maskable-512.png']
+  .map((f) => [f, fs.statSync(path.join(webDir, f)).size]);
 const total = sizes.reduce((sum, [, s]) => sum + s, 0);
 console.log(`page files: ${sizes.map(([f, s]) => `${f} ${s} bytes`).join(', ')}; ${total} bytes in all`);
 if (figures.firstFrameMs != null) console.log(`first frame: ${figures.firstFrameMs.toFixed(0)} ms after the page was opened`);

@@ -14,6 +14,7 @@
 
 #include "draw/fonts.h"
 #include "draw/painter.h"
+#include "draw/screen_words.h"
 #include "draw/state.h"
 #include "platform.h"
 
@@ -46,12 +47,14 @@ void paint_cell(unsigned char c) {
         const unsigned bits = glyph && r < cell_font().height ? glyph[r] : 0;
         p.bit_row(x0, y0 + r, bits, kCellWidth);
     }
+    if (auto* listener = detail::drawing_listener()) listener->cell(g_cursor.col, g_cursor.row, static_cast<char>(c));
 }
 
 // The whole screen moves up one row of cells; the new bottom row is colour 0.
 void scroll_up() {
     detail::Painter p(0, detail::screen_rect(), true);
     p.scroll_up(kCellHeight);
+    if (auto* listener = detail::drawing_listener()) listener->scroll();
 }
 
 void next_row() {

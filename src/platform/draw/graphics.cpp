@@ -4,6 +4,7 @@
 // The state lives in detail::gs(); the raster operations read it on every call.
 // Setters that get a value they cannot honour leave the state as it was.
 #include "draw/painter.h"
+#include "draw/screen_words.h"
 #include "draw/state.h"
 #include "platform.h"
 
@@ -67,6 +68,9 @@ void clearviewport() {
     detail::Painter p(0, detail::viewport_rect(), true);
     const detail::Clip& c = p.clip();
     for (detail::i64 y = c.y0; y <= c.y1; ++y) p.span(c.x0, c.x1, y);
+    if (auto* listener = detail::drawing_listener()) {
+        listener->clear({static_cast<int>(c.x0), static_cast<int>(c.y0), static_cast<int>(c.x1), static_cast<int>(c.y1)});
+    }
     detail::TraceEvent("clearviewport").emit();
 }
 
@@ -115,6 +119,7 @@ void reset_graphics() {
     fb().dirty = true;
     ++fb().writes;
     default_state(gs());
+    if (auto* listener = drawing_listener()) listener->reset();
 }
 
 }  // namespace detail

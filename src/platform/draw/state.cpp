@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "draw/screen_words.h"
 #include "draw/state.h"
 
 namespace nebulark::detail {
@@ -21,6 +22,8 @@ bool g_charging = false;  // the advance under way is drawing time
 
 void (*g_trace_sink)(std::string_view) = nullptr;
 bool g_trace_draw = false;
+
+DrawingListener* g_listener = nullptr;
 
 // One byte of a JSON string: the escapes JSON has names for, other control
 // bytes and DEL as \u00HH.
@@ -186,6 +189,8 @@ bool charging_pixels() { return g_charging; }
 void set_draw_rate(double pixels_per_second) { g_draw_rate = pixels_per_second; }
 double draw_rate() { return g_draw_rate; }
 void set_advance_hook(void (*hook)()) { g_advance_hook = hook; }
+void set_drawing_listener(DrawingListener* listener) { g_listener = listener; }
+DrawingListener* drawing_listener() { return g_listener; }
 void reset_clock() {
     g_clock_ns = 0;
     g_pixel_debt_ns = 0;

@@ -26,6 +26,7 @@
 
 #include "draw/fonts.h"
 #include "draw/painter.h"
+#include "draw/screen_words.h"
 #include "draw/state.h"
 #include "platform.h"
 
@@ -467,6 +468,9 @@ void outtextxy(int x, int y, const char* text) {
     // A long text, or one met for the first time, is laid out as it is drawn.
     const TextLayout* layout = s.size() <= kLaidOutTextMax ? layout_of(st, s) : nullptr;
     if (layout) layout->draw(p); else draw_text(p, st, s);
+    if (auto* listener = detail::drawing_listener(); listener && !p.empty()) {
+        listener->text({p.left(), p.top(), p.right(), p.bottom()}, colour, s);
+    }
     if (!detail::tracing()) return;
     detail::TraceEvent e("text", start_ms);
     e.num("x", x).num("y", y).str("s", s).num("font", st.font).num("dir", st.direction).num("size", st.size)

@@ -83,4 +83,19 @@ int random(int n);                           // rand() * n / 32768, 0..n-1
 void trace_screen(const char* name);         // a screen routine records its name when it starts
 void trace_music(int cue);                   // the sound hook records its cue
 
+// ---- Chapters and screen titles ------------------------------------------------
+// What the presentation tells the runner besides its main routine. A chapter
+// is a screen that a menu opens, where a run may start instead of the
+// beginning (--start NAME; in the browser, the page's address ending in #NAME).
+struct Chapter {
+    const char* name;    // short, lower case: "solar", "stars-general"
+    const char* what;    // what it opens, for --help
+    void (*program)();   // the whole run from graphics start: the chapter, then the main menu
+};
+// The title the page gives a screen, by the name the screen traces.
+struct ScreenTitle {
+    const char* screen;
+    const char* title;
+};
+
 }  // namespace nebulark

@@ -28,17 +28,20 @@ int finish_output(const char* what) {
 
 }  // namespace
 
-int launch(int argc, char** argv, void (*program)()) {
+int launch(int argc, char** argv, const Presentation& presentation) {
     CommandLine cl;
     try {
-        cl = parse_command_line(argc, argv);
+        cl = parse_command_line(argc, argv, presentation.chapters);
+    } catch (const UnknownChapter& e) {
+        std::fprintf(stderr, "nebulark: %s\n", e.what());
+        return 2;
     } catch (const UsageError& e) {
         std::fprintf(stderr, "nebulark: %s\n%s", e.what(),
                      "usage: nebulark [--headless] [--keys TOKENS | --keys-file FILE] [OPTIONS] (--help lists them)\n");
         return 2;
     }
     if (cl.help) {
-        std::fputs(usage_text().c_str(), stdout);
+        std::fputs(usage_text(presentation.chapters).c_str(), stdout);
         return finish_output("help text");
     }
     if (cl.version) {
@@ -62,7 +65,7 @@ int launch(int argc, char** argv, void (*program)()) {
         }
     }
     try {
-        const int status = run(cl.options, *backend, program);
+        const int status = run(cl.options, *backend, cl.start ? cl.start->program : presentation.program);
         std::fflush(stdout);
         return status;
     } catch (const std::exception& e) {

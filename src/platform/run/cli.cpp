@@ -1,4 +1,5 @@
 // cli.cpp - the command line and the help text.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kUsageLine =
     "usage: nebulark [--headless] [--keys TOKENS | --keys-file FILE] [--dwell MS] [--snap DIR]\n"
     "                [--trace FILE] [--trace-draw] [--max-time MS] [--draw-rate PIXELS_PER_SECOND]\n"
-    "                [--scale N] [--fullscreen] [--screenshot-dir DIR] [--help] [--version]\n";
+    "                [--scale N] [--fullscreen] [--screenshot-dir DIR] [--start NAME] [--help] [--version]\n";
 
 constexpr const char* kHelp = R"(
 THE NEBULARK, an interactive astronomy presentation, driven from the keyboard.
@@ -47,6 +48,10 @@ Options:
   --fullscreen            window: start full screen
   --screenshot-dir DIR    window: where PrintScreen saves its pictures
                           (default: the working directory)
+  --start NAME            open the chapter NAME straight after graphics start,
+                          without the title, the introduction and the loading;
+                          then the presentation goes on at the main menu (the
+                          chapters are listed below)
   --help                  show this text
   --version               show the version
 
@@ -66,6 +71,11 @@ Exit status: 0 the presentation ended by itself; 1 it could not start or go
 on (no window, the display lost, a trace or snapshot file that cannot be
 written); 2 a bad command line or key script; 3 a headless run's keys ran out
 while the program waited for input; 4 --max-time was reached.
+)";
+
+constexpr const char* kChaptersHeading = R"(
+Chapters (--start NAME; in the browser, the page's address ending in #NAME),
+each exactly as its menu opens it:
 )";
 
 // The longest drawing rate: far beyond any screen, and a picture's pixels
@@ -172,9 +182,19 @@ void refuse_outputs_over_inputs(const RunOptions& o, const std::string& key_file
 
 }  // namespace
 
-std::string usage_text() { return std::string(kUsageLine) + kHelp; }
+std::string usage_text(std::span<const Chapter> chapters) {
+    std::string text = std::string(kUsageLine) + kHelp;
+    if (chapters.empty()) return text;
+    text += kChaptersHeading;
+    for (const Chapter& c : chapters) {
+        std::string line = "  " + std::string(c.name);
+        line.resize(std::max<std::size_t>(line.size() + 1, 18), ' ');
+        text += line + c.what + "\n";
+    }
+    return text;
+}
 
-CommandLine parse_command_line(int argc, char** argv) {
+CommandLine parse_command_line(int argc, char** argv, std::span<const Chapter> chapters) {
     CommandLine cl;
     RunOptions& o = cl.options;
     bool have_keys = false, have_key_file = false;
@@ -247,6 +267,13 @@ CommandLine parse_command_line(int argc, char** argv) {
             o.fullscreen = true;
         } else if (arg == "--screenshot-dir") {
             o.screenshot_dir = value();
+        } else if (arg == "--start") {
+            const char* name = value();
+            cl.start = find_chapter(chapters, name);
+            if (!cl.start) {
+                throw UnknownChapter("--start: no chapter " + quoted(name) + "; the chapters are " +
+                                     chapter_names(chapters));
+            }
         } else if (arg == "--help" || arg == "-h") {
             flag();
             cl.help = true;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "run/backend.h"
 #include "run/options.h"
@@ -30,7 +31,16 @@ struct WindowIcon {
 };
 WindowIcon window_icon();
 
-// The whole program: parse argv, pick the backend, run, report errors.
-int launch(int argc, char** argv, void (*program)());
+// What the executable hands to launch(): the program from its beginning, its
+// chapters and the titles of its screens.
+struct Presentation {
+    void (*program)() = nullptr;
+    std::span<const Chapter> chapters = {};
+    std::span<const ScreenTitle> titles = {};
+};
+
+// The whole program: parse argv, pick the backend and the chapter, run,
+// report errors.
+int launch(int argc, char** argv, const Presentation& presentation);
 
 }  // namespace nebulark::platform

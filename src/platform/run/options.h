@@ -2,9 +2,11 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "platform.h"
 #include "run/keyscript.h"
 
 namespace nebulark::platform {
@@ -27,13 +29,29 @@ struct RunOptions {
 };
 
 // Parses the command line. Throws UsageError for a bad option; sets `help` or
-// `version` when those were asked for.
+// `version` when those were asked for. `chapters` are the names --start takes
+// (UnknownChapter for another); the help lists them.
 struct CommandLine {
     RunOptions options;
+    const Chapter* start = nullptr;  // --start: the chapter to run instead of the beginning
     bool help = false;
     bool version = false;
 };
-CommandLine parse_command_line(int argc, char** argv);
-std::string usage_text();
+CommandLine parse_command_line(int argc, char** argv, std::span<const Chapter> chapters = {});
+std::string usage_text(std::span<const Chapter> chapters = {});
+
+// The chapter of that name, or nullptr.
+inline const Chapter* find_chapter(std::span<const Chapter> chapters, std::string_view name) {
+    for (const Chapter& c : chapters) {
+        if (name == c.name) return &c;
+    }
+    return nullptr;
+}
+// "theories, galaxy, stars, ...": the names, for a message about one that is none.
+inline std::string chapter_names(std::span<const Chapter> chapters) {
+    std::string names;
+    for (const Chapter& c : chapters) names += (names.empty() ? "" : ", ") + std::string(c.name);
+    return names;
+}
 
 }  // namespace nebulark::platform

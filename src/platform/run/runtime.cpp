@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "draw/screen_words.h"
 #include "draw/state.h"
 #include "platform.h"
 #include "run/clock.h"
@@ -328,6 +329,7 @@ int kbhit() {
 void delay(int ms) {
     raise_held();
     detail::TraceEvent("delay").num("ms", ms).emit();
+    if (auto* listener = detail::drawing_listener(); listener && ms >= detail::kReadingPauseMs) listener->pause();
     if (ms > 0) detail::advance_ns(std::int64_t{ms} * 1'000'000);
 }
 
@@ -352,6 +354,7 @@ void exit(int code) {
 }
 
 void trace_screen(const char* name) {
+    if (auto* listener = detail::drawing_listener()) listener->screen(name ? name : "");
     detail::TraceEvent("screen").str("name", name ? name : "").emit();
 }
 

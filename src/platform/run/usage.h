@@ -14,6 +14,12 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A --start name that is no chapter: the message lists the chapters, and is
+// the whole answer (no usage line after it).
+struct UnknownChapter : UsageError {
+    using UsageError::UsageError;
+};
+
 // `text` in single quotes, safe to print in a message: bytes other than
 // printable ASCII written as \xHH, and cut with "..." after `limit` bytes.
 std::string quoted(std::string_view text, std::size_t limit = 40);

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "kit/chapters.h"
 #include "support/harness.h"
 #include "support/tempdir.h"
 
@@ -106,6 +107,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndTheUsage) {
         {{"--scale", "0"}, "--scale"},
         {{"--scale", "2.5"}, "2.5"},
         {{"--headless=yes"}, "--headless"},
+        {{"--start"}, "--start"},
     };
     for (const auto& [args, named] : table) {
         const Result r = run_program(args);
@@ -291,6 +293,37 @@ TEST(CommandLine, HelpDescribesEveryOptionAndVersionNamesTheProgram) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("nebulark ", 0), 0u) << version.out;
     EXPECT_EQ(lines_of(version.out).size(), 1u);
+}
+
+// --start opens a chapter without the opening screens, and the main menu
+// follows it; a name that is no chapter gets one line naming them all, and
+// --help lists them with what they open.
+TEST(CommandLine, StartOpensAChapterAndAnUnknownNameListsThemAll) {
+    TempDir dir;
+    const std::string trace = (dir.path / "trace.jsonl").string();
+    const Result started = run_program({"--headless", "--draw-rate", "0", "--start=asteroids", "--keys", "Space",
+                                        "--trace", trace});
+    EXPECT_EQ(started.status, 3) << started.err;
+    std::vector<std::string> screens;
+    for (const std::string& line : lines_of(slurp(trace))) {
+        const test::Event e = test::parse_event(line);
+        if (e.ev() == "screen") screens.push_back(e.str("name"));
+    }
+    EXPECT_EQ(screens, (std::vector<std::string>{"aste", "menu"}));
+
+    const Result help = run_program({"--help"});
+    for (const std::string bad : {"nope", "Solar", "solar ", ""}) {
+        const Result r = run_program({"--headless", "--start", bad});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(r.out.empty());
+        const auto lines = lines_of(r.err);
+        ASSERT_EQ(lines.size(), 1u) << r.err;
+        EXPECT_NE(lines[0].find("'" + bad + "'"), std::string::npos) << lines[0];
+        for (const auto& chapter : nebulark::chapters()) {
+            EXPECT_NE(lines[0].find(std::string(" ") + chapter.name), std::string::npos) << chapter.name;
+            EXPECT_NE(help.out.find(std::string("\n  ") + chapter.name + " "), std::string::npos) << chapter.name;
+        }
+    }
 }
 
 TEST(CommandLine, FilesThatCannotBeWrittenStopTheRunWithStatusOne) {

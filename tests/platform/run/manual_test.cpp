@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "kit/chapters.h"
 #include "run/options.h"
 
 namespace {
@@ -34,13 +35,24 @@ std::string manual_page() {
 TEST(ManualPage, NamesEveryOptionOfTheHelpAndNoOther) {
     const std::string page = manual_page();
     ASSERT_FALSE(page.empty()) << NEBULARK_MANUAL_PAGE << " not found";
-    EXPECT_EQ(options_in(page), options_in(nebulark::platform::usage_text()));
+    EXPECT_EQ(options_in(page), options_in(nebulark::platform::usage_text(nebulark::chapters())));
+}
+
+// The chapters --start takes, each as an item of the page's CHAPTERS section.
+TEST(ManualPage, ListsEveryChapter) {
+    const std::string page = manual_page();
+    const std::size_t from = page.find(".SH CHAPTERS"), to = page.find(".SH", from + 1);
+    ASSERT_NE(from, std::string::npos);
+    const std::string section = page.substr(from, to - from);
+    for (const auto& chapter : nebulark::chapters()) {
+        EXPECT_NE(section.find(std::string(".TP\n.B ") + chapter.name + "\n"), std::string::npos) << chapter.name;
+    }
 }
 
 TEST(ManualPage, HasTheSectionsAUserLooksFor) {
     const std::string page = manual_page();
     for (const char* section : {".SH SYNOPSIS", ".SH OPTIONS", ".SH KEYS IN THE WINDOW", ".SH KEY SCRIPTS",
-                                ".SH EXIT STATUS", ".SH FILES"}) {
+                                ".SH CHAPTERS", ".SH EXIT STATUS", ".SH FILES"}) {
         EXPECT_NE(page.find(section), std::string::npos) << section;
     }
 }

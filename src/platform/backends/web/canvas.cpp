@@ -20,6 +20,11 @@
 // Keys. The page's keydown handler calls into the module while the program is
 // suspended; the translator turns the event into codes, which wait here until
 // the program resumes and the backend moves them into the key queue.
+//
+// Words. The backend listens to what the program draws (ScreenWords) and hands
+// the page the words on the screen for its live region at each key wait, at
+// each pause long enough to read, and empty when the screen is cleared; and the
+// title of the screen running, for the page's title.
 #include <emscripten.h>
 
 #include <array>
@@ -27,12 +32,14 @@
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "backends/web/dom_keys.h"
+#include "draw/screen_words.h"
 #include "run/key_queue.h"
 #include "run/launch.h"
 #include "run/pacer.h"
@@ -49,6 +56,9 @@ void nebulark_js_wait_key(double timeout_ms);  // suspends until a key or the ti
 void nebulark_js_state(int event, double value);
 int nebulark_js_tracing();
 void nebulark_js_trace(const char* line, int length);
+void nebulark_js_words(const char* lines, int length);  // the live region's lines, '\n' between them
+void nebulark_js_title(const char* title);               // the current screen's title; "" for none
+int nebulark_js_chapter(char* name, int size);           // the address's #NAME; its length, 0 without
 }
 
 namespace nebulark::platform {
@@ -81,7 +91,13 @@ std::string_view key_text_field(std::size_t offset) {
 
 class CanvasBackend final : public Backend {
 public:
-    CanvasBackend() { nebulark_js_start(); }
+    explicit CanvasBackend(std::span<const ScreenTitle> titles) : titles_(titles) {
+        nebulark_js_start();
+        detail::set_drawing_listener(&words_);
+    }
+    ~CanvasBackend() override { detail::set_drawing_listener(nullptr); }
+    CanvasBackend(const CanvasBackend&) = delete;
+    CanvasBackend& operator=(const CanvasBackend&) = delete;
 
     void advance(Host& host) override;
     void wait_input(Host& host, bool blocking) override;
@@ -91,11 +107,38 @@ private:
     void start_clock(Host& host);
     void take_keys(Host& host);
     void present(Host& host);
+    void tell_words(bool at_key_wait);
 
     std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(kW * kH);
     Pacer pacer_;                // real time in page milliseconds
     bool waiting_ = false;       // in a key wait: the clock follows real time there
+
+    std::span<const ScreenTitle> titles_;
+    detail::ScreenWords words_;
+    std::uint64_t words_seen_ = 0;  // words_.changes() when the page last heard
+    std::string words_told_;        // what the live region holds
+    std::string screen_told_;       // the screen whose title the page shows
 };
+
+// The title when the screen changed; the words at a key wait, or when a pause
+// or a cleared screen changed them.
+void CanvasBackend::tell_words(bool at_key_wait) {
+    if (words_.screen_name() != screen_told_) {
+        screen_told_ = words_.screen_name();
+        const char* title = "";
+        for (const ScreenTitle& t : titles_) {
+            if (screen_told_ == t.screen) title = t.title;
+        }
+        nebulark_js_title(title);
+    }
+    if (!at_key_wait && words_.changes() == words_seen_) return;
+    words_seen_ = words_.changes();
+    std::string lines;
+    for (const std::string& line : words_.words()) lines += (lines.empty() ? "" : "\n") + line;
+    if (lines == words_told_) return;
+    words_told_ = lines;
+    nebulark_js_words(lines.data(), static_cast<int>(lines.size()));
+}
 
 void CanvasBackend::start_clock(Host& host) {
     if (pacer_.started()) return;
@@ -112,6 +155,7 @@ void CanvasBackend::advance(Host& host) {
     // Shown before the sleep: what is on the canvas is what the program has
     // drawn by this moment, and it stays up while it waits.
     if (host.frame_dirty()) present(host);
+    tell_words(false);
     const double real = emscripten_get_now();
     nebulark_js_sleep(pacer_.due(now, real) - real);
     take_keys(host);
@@ -124,6 +168,7 @@ void CanvasBackend::wait_input(Host& host, bool blocking) {
     // advance() yields at the frame boundaries it crosses.
     if (!blocking || !host.queue_empty()) return;
     if (host.frame_dirty()) present(host);
+    tell_words(true);
     nebulark_js_state(kWaitStart, host.now_ms());
     waiting_ = true;
     while (host.queue_empty()) {
@@ -163,11 +208,29 @@ void CanvasBackend::present(Host& host) {
     nebulark_js_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()));
 }
 
+// The presentation the page runs, kept for a start again (nebulark_restart).
+Presentation g_presentation;
+
+// The address's #NAME picks the chapter; a name that is no chapter is said on
+// the console, and the presentation starts from its beginning.
+void (*program_for_address(const Presentation& presentation))() {
+    char name[64] = {};
+    const int length = nebulark_js_chapter(name, sizeof name);
+    if (length <= 0) return presentation.program;
+    const std::string_view wanted(name, static_cast<std::size_t>(length));
+    if (const Chapter* chapter = find_chapter(presentation.chapters, wanted)) return chapter->program;
+    std::fprintf(stderr, "nebulark: no chapter %s; the chapters are %s\n", quoted(wanted).c_str(),
+                 chapter_names(presentation.chapters).c_str());
+    return presentation.program;
+}
+
 }  // namespace
 
-// The browser has no command line: the run has the default options, and the
-// page asks for the trace (its address ends in ?trace) to watch the run.
-int launch(int, char**, void (*program)()) {
+// The browser has no command line: the run has the default options, the page
+// asks for the trace (its address ends in ?trace) to watch the run, and an
+// address ending in #NAME starts at that chapter.
+int launch(int, char**, const Presentation& presentation) {
+    g_presentation = presentation;
     RunOptions options;
     if (nebulark_js_tracing()) {
         options.trace_lines = [](std::string_view line) {
@@ -175,8 +238,8 @@ int launch(int, char**, void (*program)()) {
         };
     }
     try {
-        CanvasBackend backend;
-        return run(options, backend, program);
+        CanvasBackend backend(presentation.titles);
+        return run(options, backend, program_for_address(presentation));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "nebulark: %s\n", e.what());
         return 1;
@@ -226,6 +289,14 @@ EMSCRIPTEN_KEEPALIVE int nebulark_key_down(int character, int flags) {
         result |= 4;
     }
     return result;
+}
+
+// The page's button to start again once a run has ended: the same run anew,
+// without loading the page again.
+EMSCRIPTEN_KEEPALIVE int nebulark_restart() {
+    using namespace nebulark::platform;
+    const Presentation presentation = g_presentation;
+    return presentation.program ? launch(0, nullptr, presentation) : 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void nebulark_key_up() {

@@ -7,6 +7,11 @@
 // each key wait began and ended (real and virtual milliseconds), whether the
 // program waits for a key now, its exit status once it ended, and with ?trace
 // the trace lines.
+//
+// For those who cannot see the canvas, the page keeps a live region (#words)
+// with the words on the screen, and its title names the screen running. Once
+// the run has ended, the Start again button (#restart) runs it anew in the
+// same page.
 
 mergeInto(LibraryManager.library, {
   $Nebulark__deps: ['$safeSetTimeout', '$callUserCallback'],
@@ -24,6 +29,7 @@ mergeInto(LibraryManager.library, {
     waker: null,   // ends the key wait under way
     soon: null,    // resumes the program after a zero-length yield
     channel: null,
+    listening: false,  // the page's handlers are in place (once for every run)
 
     // The page's address asks for the trace: ...?trace
     tracing: function() {
@@ -32,14 +38,17 @@ mergeInto(LibraryManager.library, {
 
     start: function() {
       var doc = document;
-      Nebulark.canvas = doc.getElementById('screen');
-      Nebulark.stage = doc.getElementById('stage');
-      Nebulark.line = doc.getElementById('keys');
-      Nebulark.ctx = Nebulark.canvas.getContext('2d', { alpha: false });
       window.nebulark = {
         frames: 0, firstFrameMs: null, clockStart: null, waits: [], waiting: false, ended: null,
         trace: Nebulark.tracing() ? [] : null,
       };
+      Nebulark.words('');
+      if (Nebulark.listening) return;
+      Nebulark.listening = true;
+      Nebulark.canvas = doc.getElementById('screen');
+      Nebulark.stage = doc.getElementById('stage');
+      Nebulark.line = doc.getElementById('keys');
+      Nebulark.ctx = Nebulark.canvas.getContext('2d', { alpha: false });
       // A zero-length yield: a message comes back at once, where a timer would
       // be held back to a few milliseconds.
       Nebulark.channel = new MessageChannel();
@@ -59,7 +68,49 @@ mergeInto(LibraryManager.library, {
           Nebulark.toggleFullscreen();
         });
       }
+      var restart = doc.getElementById('restart');
+      if (restart) restart.addEventListener('click', Nebulark.restart);
       Nebulark.fit();
+    },
+
+    // ---- The screen's words, the title and the ending ---------------------------
+    // The live region's lines, one paragraph each, in reading order.
+    words: function(text) {
+      var region = document.getElementById('words');
+      if (!region) return;
+      region.textContent = '';
+      if (!text) return;
+      text.split('\n').forEach(function(line) {
+        var p = document.createElement('p');
+        p.textContent = line;
+        region.appendChild(p);
+      });
+    },
+
+    title: function(name) {
+      document.title = name ? 'THE NEBULARK: ' + name : 'THE NEBULARK';
+    },
+
+    // The run has ended: the line says so and the button can start it again.
+    ended: function(status) {
+      if (Nebulark.line) {
+        Nebulark.line.textContent = status === 0
+          ? 'The presentation has ended. Start again, or reload the page, to see it once more.'
+          : 'The presentation stopped unexpectedly. Start again, or reload the page, to try once more.';
+      }
+      var ending = document.getElementById('ending');
+      if (ending) ending.hidden = false;
+      Nebulark.fit();
+    },
+
+    restart: function() {
+      if (!window.nebulark || window.nebulark.ended === null) return;
+      var ending = document.getElementById('ending');
+      if (ending) ending.hidden = true;
+      Nebulark.fit();
+      if (Nebulark.keysLine !== undefined && Nebulark.line) Nebulark.line.textContent = Nebulark.keysLine;
+      document.getElementById('restart').blur();
+      callUserCallback(function() { _nebulark_restart(); });
     },
 
     // The largest whole number of device pixels per picture pixel that fits
@@ -117,6 +168,10 @@ mergeInto(LibraryManager.library, {
 
   nebulark_js_start__deps: ['$Nebulark'],
   nebulark_js_start: function() {
+    if (Nebulark.keysLine === undefined) {
+      var line = document.getElementById('keys');
+      Nebulark.keysLine = line ? line.textContent : '';
+    }
     Nebulark.start();
   },
 
@@ -125,7 +180,12 @@ mergeInto(LibraryManager.library, {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, Nebulark.W * Nebulark.H * 4);
     Nebulark.ctx.putImageData(new ImageData(pixels, Nebulark.W, Nebulark.H), 0, 0);
     var state = window.nebulark;
-    if (state.frames++ === 0) state.firstFrameMs = performance.now();
+    if (state.frames++ === 0) {
+      state.firstFrameMs = performance.now();
+      var progress = document.getElementById('progress');
+      if (progress) progress.hidden = true;
+      Nebulark.fit();
+    }
   },
 
   nebulark_js_sleep__deps: ['$Nebulark', '$safeSetTimeout'],
@@ -170,11 +230,7 @@ mergeInto(LibraryManager.library, {
     } else if (event === 3) {
       state.waiting = false;
       state.ended = value;
-      if (Nebulark.line) {
-        Nebulark.line.textContent = value === 0
-          ? 'The presentation has ended. Reload the page to see it again.'
-          : 'The presentation stopped unexpectedly. Reload the page to start it again.';
-      }
+      Nebulark.ended(value);
     }
   },
 
@@ -185,5 +241,23 @@ mergeInto(LibraryManager.library, {
 
   nebulark_js_trace: function(line, length) {
     window.nebulark.trace.push(UTF8ToString(line, length));
+  },
+
+  nebulark_js_words__deps: ['$Nebulark'],
+  nebulark_js_words: function(lines, length) {
+    Nebulark.words(UTF8ToString(lines, length));
+  },
+
+  nebulark_js_title__deps: ['$Nebulark'],
+  nebulark_js_title: function(title) {
+    Nebulark.title(UTF8ToString(title));
+  },
+
+  // The address's #NAME, without the #, written as a C string; its length.
+  nebulark_js_chapter: function(out, size) {
+    var name = location.hash.replace(/^#/, '');
+    try { name = decodeURIComponent(name); } catch (e) { /* kept as typed */ }
+    if (!name) return 0;
+    return stringToUTF8(name, out, size);
   },
 });

@@ -49,5 +49,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nebulark_waits: set NEBULARK_WAIT to delay, getch or kbhit\n");
         return 2;
     }
-    return nk::platform::launch(argc, argv, program);
+    return nk::platform::launch(argc, argv, {.program = program});
 }

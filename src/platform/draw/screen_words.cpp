@@ -1,0 +1,229 @@
+// screen_words.cpp - what the texts and the console grid leave readable on
+// the screen, in reading order.
+#include "draw/screen_words.h"
+
+#include <algorithm>
+
+#include "draw/fonts.h"
+#include "draw/state.h"
+
+namespace nebulark::detail {
+
+namespace {
+
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+constexpr std::uint8_t kConsoleColour = 15;
+// Texts kept before the ones no longer visible are let go: an animation that
+// draws texts and never clears the screen must not grow the list without end.
+constexpr std::size_t kMaxTexts = 2048;
+
+bool on_screen(const Box& b) { return b.left <= b.right && b.top <= b.bottom; }
+
+Box clipped(Box b) {
+    return {std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, W - 1), std::min(b.bottom, H - 1)};
+}
+
+bool inside(const Box& b, const Box& outer) {
+    return b.left >= outer.left && b.right <= outer.right && b.top >= outer.top && b.bottom <= outer.bottom;
+}
+
+bool overlap(const Box& a, const Box& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// The words of a text: blanks at its ends dropped, runs of blanks made one.
+std::string plain(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (blank) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// The pixels of the box in the text's colour, just after it was drawn: its
+// strokes (and what stood there in that colour already).
+std::vector<std::uint32_t> pixels_of(const Box& box, int colour) {
+    std::vector<std::uint32_t> out;
+    const auto& px = fb().px;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        for (int x = box.left; x <= box.right; ++x) {
+            const auto at = static_cast<std::uint32_t>(y * W + x);
+            if (px[at] == colour) out.push_back(at);
+        }
+    }
+    return out;
+}
+
+bool same_shade(int a, int b) {
+    const Rgb x = displayed(a), y = displayed(b);
+    return x.r == y.r && x.g == y.g && x.b == y.b;
+}
+
+// A text is still there while most of its pixels keep its colour and its box
+// shows another colour beside them: erased, painted over or filled, it is not.
+bool visible(const Box& box, int colour, const std::vector<std::uint32_t>& pixels) {
+    const auto& px = fb().px;
+    std::size_t kept = 0;
+    for (std::uint32_t at : pixels) kept += px[at] == colour;
+    if (pixels.empty() || kept * 2 <= pixels.size()) return false;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        for (int x = box.left; x <= box.right; ++x) {
+            if (!same_shade(px[static_cast<std::size_t>(y * W + x)], colour)) return true;
+        }
+    }
+    return false;
+}
+
+// The cell still shows character c, as the console paints it.
+bool cell_shows(int column, int row, char c) {
+    const fonts::BitmapFont& font = fonts::kFont8x16;
+    const std::uint8_t* glyph = font.glyph(static_cast<unsigned char>(c));
+    const auto& px = fb().px;
+    for (int r = 0; r < kCellHeight; ++r) {
+        const unsigned bits = glyph && r < font.height ? glyph[r] : 0;
+        const std::uint8_t* line = &px[static_cast<std::size_t>((row * kCellHeight + r) * W + column * kCellWidth)];
+        for (int i = 0; i < kCellWidth; ++i) {
+            if (line[i] != (((bits >> (7 - i)) & 1) ? kConsoleColour : 0)) return false;
+        }
+    }
+    return true;
+}
+
+struct Item {
+    Box box;
+    std::string s;
+};
+
+}  // namespace
+
+void ScreenWords::text(Box box, int colour, std::string_view s) {
+    box = clipped(box);
+    if (!on_screen(box) || plain(s).empty()) return;
+    // The same text in the same place again: drawn in 0 over a coloured copy,
+    // it is the erasing of a moving figure; otherwise it takes the new colour.
+    for (auto it = texts_.begin(); it != texts_.end(); ++it) {
+        if (it->s != s || it->box.left != box.left || it->box.top != box.top || it->box.right != box.right ||
+            it->box.bottom != box.bottom) {
+            continue;
+        }
+        if (colour == 0 && it->colour != 0) {
+            texts_.erase(it);
+        } else {
+            it->colour = colour;
+            it->pixels = pixels_of(box, colour);
+        }
+        return;
+    }
+    if (texts_.size() >= kMaxTexts) {
+        std::erase_if(texts_, [](const Text& t) { return !visible(t.box, t.colour, t.pixels); });
+        if (texts_.size() >= kMaxTexts) texts_.erase(texts_.begin(), texts_.begin() + kMaxTexts / 2);
+    }
+    texts_.push_back({box, colour, std::string(s), pixels_of(box, colour)});
+}
+
+void ScreenWords::cell(int column, int row, char c) {
+    if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
+    cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = c;
+}
+
+void ScreenWords::scroll() {
+    std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
+    cells_.back().fill(0);
+    // The texts move up with the picture; those pushed off the top are gone.
+    constexpr std::uint32_t band = kCellHeight * W;
+    std::erase_if(texts_, [](Text& t) {
+        t.box.top -= kCellHeight;
+        t.box.bottom -= kCellHeight;
+        std::erase_if(t.pixels, [](std::uint32_t at) { return at < band; });
+        for (std::uint32_t& at : t.pixels) at -= band;
+        return t.box.top < 0;
+    });
+}
+
+void ScreenWords::clear(Box box) {
+    box = clipped(box);
+    if (!on_screen(box)) return;
+    std::erase_if(texts_, [&](const Text& t) { return inside(t.box, box); });
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const Box cell{column * kCellWidth, row * kCellHeight, column * kCellWidth + kCellWidth - 1,
+                           row * kCellHeight + kCellHeight - 1};
+            if (inside(cell, box)) cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = 0;
+        }
+    }
+    if (box.left == 0 && box.top == 0 && box.right == W - 1 && box.bottom == H - 1) ++changes_;
+}
+
+void ScreenWords::screen(std::string_view name) { screen_ = name; }
+
+void ScreenWords::pause() { ++changes_; }
+
+void ScreenWords::reset() {
+    texts_.clear();
+    for (auto& row : cells_) row.fill(0);
+    screen_.clear();
+    ++changes_;
+}
+
+std::vector<std::string> ScreenWords::words() const {
+    std::vector<Item> items;
+    for (const Text& t : texts_) {
+        if (visible(t.box, t.colour, t.pixels)) items.push_back({t.box, plain(t.s)});
+    }
+    // A copy of a text, its shadow, or a key letter over its label: a text
+    // whose words lie within another one that overlaps it adds nothing.
+    std::vector<bool> dropped(items.size(), false);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        for (std::size_t j = 0; j < items.size() && !dropped[i]; ++j) {
+            if (i == j || dropped[j] || !overlap(items[i].box, items[j].box)) continue;
+            const bool within = items[j].s.find(items[i].s) != std::string::npos;
+            const bool shorter = items[i].s.size() < items[j].s.size() || j < i;
+            dropped[i] = within && shorter;
+        }
+    }
+    std::vector<Item> kept;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!dropped[i]) kept.push_back(std::move(items[i]));
+    }
+
+    // The console: each row's cells that still show their character.
+    for (int row = 0; row < kRows; ++row) {
+        std::string line(kColumns, ' ');
+        int first = kColumns, last = -1;
+        for (int column = 0; column < kColumns; ++column) {
+            const char c = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            if (c == 0 || c == ' ' || !cell_shows(column, row, c)) continue;
+            line[static_cast<std::size_t>(column)] = c;
+            first = std::min(first, column);
+            last = column;
+        }
+        if (last < 0) continue;
+        kept.push_back({{first * kCellWidth, row * kCellHeight, last * kCellWidth + kCellWidth - 1,
+                         row * kCellHeight + kCellHeight - 1},
+                        plain(line)});
+    }
+
+    // Reading order: by the top edge; texts whose tops lie within half the
+    // height of a line's first text make one line, read left to right.
+    std::stable_sort(kept.begin(), kept.end(), [](const Item& a, const Item& b) { return a.box.top < b.box.top; });
+    std::vector<std::string> out;
+    for (std::size_t from = 0; from < kept.size();) {
+        const Box& head = kept[from].box;
+        std::size_t to = from + 1;
+        while (to < kept.size() && kept[to].box.top <= head.top + (head.bottom - head.top) / 2) ++to;
+        std::stable_sort(kept.begin() + static_cast<std::ptrdiff_t>(from), kept.begin() + static_cast<std::ptrdiff_t>(to),
+                         [](const Item& a, const Item& b) { return a.box.left < b.box.left; });
+        for (std::size_t i = from; i < to; ++i) out.push_back(std::move(kept[i].s));
+        from = to;
+    }
+    return out;
+}
+
+}  // namespace nebulark::detail
