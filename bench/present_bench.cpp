@@ -22,7 +22,7 @@ struct Window {
     explicit Window(int scale)
         : surface(static_cast<std::size_t>(640 * scale) * (480 * scale)),
           target{surface.data(), 640 * scale, 480 * scale, 640 * scale},
-          colours(detail::W * detail::H),
+          colours(nebulark::SCREEN_WIDTH * nebulark::SCREEN_HEIGHT),
           palette(detail::palette_argb()) {
         picture.update(target, colours.data(), palette, true);
     }

@@ -31,7 +31,7 @@ void BM_MemsetClear(benchmark::State& state) {
         std::memset(px.data(), static_cast<int>(state.iterations() & 15), px.size());
         benchmark::ClobberMemory();
     }
-    pixels_per_second(state, detail::W * detail::H);
+    pixels_per_second(state, SCREEN_WIDTH * SCREEN_HEIGHT);
 }
 BENCHMARK(BM_MemsetClear);
 
@@ -45,7 +45,7 @@ void BM_FloodFillFullScreen(benchmark::State& state) {
         colour = colour == 1 ? 2 : 1;
         benchmark::ClobberMemory();
     }
-    pixels_per_second(state, detail::W * detail::H);
+    pixels_per_second(state, SCREEN_WIDTH * SCREEN_HEIGHT);
 }
 BENCHMARK(BM_FloodFillFullScreen);
 
@@ -57,7 +57,7 @@ void BM_FloodFillFullScreenPattern(benchmark::State& state) {
         floodfill(320, 240, 15);
         benchmark::ClobberMemory();
     }
-    pixels_per_second(state, detail::W * detail::H);
+    pixels_per_second(state, SCREEN_WIDTH * SCREEN_HEIGHT);
 }
 BENCHMARK(BM_FloodFillFullScreenPattern);
 
@@ -131,13 +131,13 @@ BENCHMARK(BM_Hairlines);
 
 void BM_FrameToArgb(benchmark::State& state) {
     fresh_screen();
-    std::vector<std::uint32_t> out(detail::W * detail::H);
+    std::vector<std::uint32_t> out(SCREEN_WIDTH * SCREEN_HEIGHT);
     for (auto _ : state) {
         detail::to_argb(out.data());
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    pixels_per_second(state, detail::W * detail::H);
+    pixels_per_second(state, SCREEN_WIDTH * SCREEN_HEIGHT);
 }
 BENCHMARK(BM_FrameToArgb);
 

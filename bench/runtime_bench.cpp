@@ -19,7 +19,7 @@ namespace platform = nebulark::platform;
 namespace {
 
 void run_headless(benchmark::State& state, const char* keys, const std::function<void()>& program,
-                  double draw_rate = 2'000'000) {
+                  double draw_rate = nk::platform::kDefaultDrawRate) {
     platform::RunOptions options;
     options.headless = true;
     options.keys = platform::parse_key_script(keys, false);
@@ -145,7 +145,7 @@ const ScreenRun kScreens[] = {
 };
 
 void BM_Screen(benchmark::State& state, const ScreenRun& s) {
-    run_headless(state, s.keys, s.screen, state.range(0) ? 2'000'000 : 0);
+    run_headless(state, s.keys, s.screen, state.range(0) ? nk::platform::kDefaultDrawRate : 0);
 }
 
 [[maybe_unused]] const bool kScreensRegistered = [] {
@@ -168,7 +168,7 @@ constexpr const char* kTour =
     "Q a a a a a a a a a a Space E Space Space";
 
 static void BM_HeadlessTour(benchmark::State& state) {
-    run_headless(state, kTour, nk::main, state.range(0) ? 2'000'000 : 0);
+    run_headless(state, kTour, nk::main, state.range(0) ? nk::platform::kDefaultDrawRate : 0);
 }
 BENCHMARK(BM_HeadlessTour)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

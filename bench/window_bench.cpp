@@ -245,7 +245,7 @@ public:
     void advance(platform::Host& host) override {
         if (!pacer_.frame_due(host.now_ms()) || !host.frame_dirty()) return;
         const platform::Host::Frame frame = host.frame();
-        shots.push_back({{frame.colours, frame.colours + detail::W * detail::H}, frame.palette});
+        shots.push_back({{frame.colours, frame.colours + nebulark::SCREEN_WIDTH * nebulark::SCREEN_HEIGHT}, frame.palette});
     }
     void wait_input(platform::Host& host, bool) override { host.finish(0); }
     void end(platform::Host&, int) override {}
@@ -267,7 +267,8 @@ std::vector<Shot> title_frames() {
 std::vector<Shot> whole_changes() {
     std::vector<Shot> shots;
     for (int i = 0; i < 120; ++i) {
-        shots.push_back({std::vector<std::uint8_t>(detail::W * detail::H, static_cast<std::uint8_t>(i % 2 ? 14 : 1)),
+        shots.push_back({std::vector<std::uint8_t>(nebulark::SCREEN_WIDTH * nebulark::SCREEN_HEIGHT,
+                                                   static_cast<std::uint8_t>(i % 2 ? 14 : 1)),
                          detail::palette_argb()});
     }
     return shots;
@@ -279,8 +280,8 @@ class WholeFrameWindow {
 public:
     explicit WholeFrameWindow(SDL_Window* window)
         : renderer_(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)),
-          texture_(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, detail::W,
-                                     detail::H)) {}
+          texture_(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, nebulark::SCREEN_WIDTH,
+                                     nebulark::SCREEN_HEIGHT)) {}
     ~WholeFrameWindow() {
         SDL_DestroyTexture(texture_);
         SDL_DestroyRenderer(renderer_);
@@ -290,7 +291,7 @@ public:
 
     void show(const Shot& shot) {
         for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = shot.palette[shot.colours[i] & 15];
-        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), detail::W * 4);
+        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), nebulark::SCREEN_WIDTH * 4);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         const platform::Rect place = platform::picture_rect(w, h);
@@ -306,7 +307,7 @@ public:
 private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
-    std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(detail::W * detail::H);
+    std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(nebulark::SCREEN_WIDTH * nebulark::SCREEN_HEIGHT);
 };
 
 // Processor time per frame, in milliseconds, of showing `shots` three times
@@ -398,7 +399,7 @@ void BM_WindowSupernova(benchmark::State& state) {
                 nebulark::setbkcolor(15);
                 timed(nebulark::sup2, discs_real, discs_virtual);
             },
-            2'000'000);
+            platform::kDefaultDrawRate);
         const double shock_real = whole_real - discs_real - kDelaysS;
         const double shock_virtual = whole_virtual - discs_virtual - kDelaysS;
         state.SetIterationTime(whole_real);

@@ -40,9 +40,10 @@ constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
 constexpr int kWindowIconSize = 64;
 
 // The icon's shapes in coordinates of the 256-pixel design. The large sizes
-// scale one design; at 32 pixels and below a ring of one pixel would melt into
-// the globe's lower band, so the small design has a smaller globe, a wider
-// ring drawn two pixels deep, one band above the ring and no star arms.
+// scale one design; at 48 pixels and below a ring of one pixel would melt into
+// the globe's lower band, so the small designs have a smaller globe, a wider
+// ring, drawn two pixels deep from 24 pixels up, one band above the ring and
+// no star arms.
 struct Design {
     int centre_y, globe_r, ring_x, ring_y;
     int ring_depth;  // rows of the ring, each one pixel under the last
@@ -120,9 +121,9 @@ void draw_icon(int s, int ox = 0, int oy = 0) {
 std::vector<std::uint8_t> icon_pixels(int s, bool maskable = false) {
     const int design = maskable ? s * 4 / 5 : s, inset = maskable ? s / 10 : 0;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(s) * s);
-    for (int band = 0; band < s; band += detail::H) {
+    for (int band = 0; band < s; band += SCREEN_HEIGHT) {
         draw_icon(design, inset, inset - band);
-        for (int y = band; y < std::min(s, band + detail::H); ++y) {
+        for (int y = band; y < std::min(s, band + SCREEN_HEIGHT); ++y) {
             for (int x = 0; x < s; ++x) {
                 px[static_cast<std::size_t>(y) * s + x] = static_cast<std::uint8_t>(getpixel(x, y - band));
             }
@@ -186,7 +187,7 @@ int main(int argc, char** argv) {
             maskable = true;
         } else if (arg == "--size" && i + 1 < argc) {
             const int s = std::atoi(argv[++i]);
-            if (s < 16 || s > detail::W) {
+            if (s < 16 || s > SCREEN_WIDTH) {
                 std::fprintf(stderr, "icongen: --size needs 16 to 640 pixels, not %s\n", argv[i]);
                 return 2;
             }

@@ -271,15 +271,15 @@ Run run_headless(const std::string& keys, const Options& options, const std::fun
 }
 
 int pixel(int x, int y) {
-    if (x < 0 || y < 0 || x >= nebulark::detail::W || y >= nebulark::detail::H) return -1;
-    return nebulark::detail::fb().px[static_cast<std::size_t>(y * nebulark::detail::W + x)];
+    if (x < 0 || y < 0 || x >= nebulark::SCREEN_WIDTH || y >= nebulark::SCREEN_HEIGHT) return -1;
+    return nebulark::detail::fb().px[static_cast<std::size_t>(y * nebulark::SCREEN_WIDTH + x)];
 }
 
 std::vector<int> picture() {
     std::vector<int> out;
-    out.reserve(static_cast<std::size_t>(nebulark::detail::W * nebulark::detail::H));
-    for (int y = 0; y < nebulark::detail::H; ++y)
-        for (int x = 0; x < nebulark::detail::W; ++x) out.push_back(pixel(x, y));
+    out.reserve(static_cast<std::size_t>(nebulark::SCREEN_WIDTH * nebulark::SCREEN_HEIGHT));
+    for (int y = 0; y < nebulark::SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < nebulark::SCREEN_WIDTH; ++x) out.push_back(pixel(x, y));
     return out;
 }
 

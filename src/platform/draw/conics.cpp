@@ -20,7 +20,6 @@ using detail::i64;
 using detail::kFillPatterns;
 using detail::Painter;
 using detail::stroke;
-using detail::W;
 
 // Circles, arcs, ellipses and slices all come from one scanline conic. The
 // filled ellipse with semi-axes a, b holds, in row dy, the pixels |dx| <= W(dy),
@@ -433,8 +432,9 @@ bool may_keep(std::size_t bytes) {
 
 // A whole outline as the pixels of its quarter right of and below the
 // centre, row by row: pixel (x, d) stands for its four mirror images, stored
-// as the offsets d * W + x and d * W - x. Where x or d is 0 two images are one
-// pixel, written twice in the same colour; the count charged is each pixel once.
+// as the offsets d * SCREEN_WIDTH + x and d * SCREEN_WIDTH - x. Where x or d
+// is 0 two images are one pixel, written twice in the same colour; the count
+// charged is each pixel once.
 class KeptRing {
 public:
     KeptRing(bool thick, i64 a, i64 b, i64 oa, i64 ob)
@@ -450,8 +450,8 @@ public:
             }
             runs_[static_cast<std::size_t>(d)] = Run{static_cast<std::int32_t>(from), static_cast<std::int32_t>(to)};
             for (i64 x = from; x <= to; ++x) {
-                plus_.push_back(static_cast<std::int32_t>(d * W + x));
-                minus_.push_back(static_cast<std::int32_t>(d * W - x));
+                plus_.push_back(static_cast<std::int32_t>(d * SCREEN_WIDTH + x));
+                minus_.push_back(static_cast<std::int32_t>(d * SCREEN_WIDTH - x));
             }
             const i64 row = from > to ? 0 : from == 0 ? 2 * to + 1 : 2 * (to - from + 1);
             counted_.push_back(counted_.back() + static_cast<std::uint64_t>(row));
@@ -487,7 +487,7 @@ public:
             return;
         }
         std::uint8_t* const px = p.pixels();
-        const i64 centre = cy * W + cx;
+        const i64 centre = cy * SCREEN_WIDTH + cx;
         const std::uint8_t colour = p.colour();
         // Locals: a store through the framebuffer's bytes could otherwise
         // change any member, and the loops would load them again each time.
@@ -587,7 +587,7 @@ public:
         std::sort(pixels.begin(), pixels.end(), [](const Pixel& l, const Pixel& r) { return l.t < r.t; });
         for (const Pixel& q : pixels) {
             t_.push_back(q.t);
-            offset_.push_back(static_cast<std::int32_t>(q.dy * W + q.dx));
+            offset_.push_back(static_cast<std::int32_t>(q.dy * SCREEN_WIDTH + q.dx));
             dx_.push_back(static_cast<std::int16_t>(q.dx));
             dy_.push_back(static_cast<std::int16_t>(q.dy));
         }
@@ -603,7 +603,7 @@ public:
         const std::uint8_t colour = p.colour();
         const double* const t = t_.data();
         const std::int32_t* const offset = offset_.data();
-        const i64 centre = cy * W + cx;
+        const i64 centre = cy * SCREEN_WIDTH + cx;
         std::uint64_t written = 0;
         auto put = [&](std::size_t i) {
             if (inside || (cx + dx_[i] >= c.x0 && cx + dx_[i] <= c.x1 && cy + dy_[i] >= c.y0 && cy + dy_[i] <= c.y1)) {
@@ -646,7 +646,7 @@ private:
 
     i64 oa_, ob_;
     bool centre_ = false;
-    // By angle: the angle in degrees (-180 to 180), dy * W + dx, and dx and dy.
+    // By angle: the angle in degrees (-180 to 180), dy * SCREEN_WIDTH + dx, and dx and dy.
     std::vector<double> t_;
     std::vector<std::int32_t> offset_;
     std::vector<std::int16_t> dx_, dy_;

@@ -13,12 +13,10 @@ namespace {
 
 using detail::Clip;
 using detail::colour_number;
-using detail::H;
 using detail::i64;
 using detail::kFillPatterns;
 using detail::Painter;
 using detail::viewport_rect;
-using detail::W;
 
 // Scanline fill after Heckbert's "A Seed Fill Algorithm" (Graphics Gems, 1990),
 // with the runs found in the next rows marked visited as they are pushed: each
@@ -26,14 +24,14 @@ using detail::W;
 // per run of the screen, a bound fixed in advance. Visited pixels are kept in a
 // bitmap rather than judged by colour, so areas already in the fill colour are
 // filled like any other.
-constexpr int kWords = W / 64;
-static_assert(W % 64 == 0);
+constexpr int kWords = SCREEN_WIDTH / 64;
+static_assert(SCREEN_WIDTH % 64 == 0);
 
 struct FillRun {
     std::int16_t y, left, right;
 };
 // Runs in a row are parted by at least one border pixel.
-constexpr std::size_t kMaxRuns = static_cast<std::size_t>((W + 1) / 2) * H;
+constexpr std::size_t kMaxRuns = static_cast<std::size_t>((SCREEN_WIDTH + 1) / 2) * SCREEN_HEIGHT;
 
 class Filler {
 public:
@@ -83,7 +81,7 @@ public:
     }
 
 private:
-    static std::uint8_t* px(int y) { return &detail::fb().px[static_cast<std::size_t>(y * W)]; }
+    static std::uint8_t* px(int y) { return &detail::fb().px[static_cast<std::size_t>(y * SCREEN_WIDTH)]; }
     bool is_visited(int x, int y) const { return (visited_[y][x >> 6] >> (x & 63)) & 1; }
 
     void mark(int left, int right, int y) {
@@ -101,7 +99,7 @@ private:
         int word = x >> 6;
         std::uint64_t bits = visited_[y][word] & (~std::uint64_t{0} << (x & 63));
         while (bits == 0) {
-            if (++word == kWords) return W;
+            if (++word == kWords) return SCREEN_WIDTH;
             bits = visited_[y][word];
         }
         return word * 64 + std::countr_zero(bits);
@@ -121,7 +119,7 @@ private:
     Clip r_;
     std::uint8_t border_;
     std::size_t top_ = 0;
-    static inline std::uint64_t visited_[H][kWords];
+    static inline std::uint64_t visited_[SCREEN_HEIGHT][kWords];
     static inline FillRun stack_[kMaxRuns];
 };
 
@@ -134,7 +132,7 @@ void floodfill(int x, int y, int border) {
     const i64 sx = region.ox + x, sy = region.oy + y;
     if (sx < region.x0 || sx > region.x1 || sy < region.y0 || sy > region.y1) return;
     const auto b = static_cast<std::uint8_t>(colour_number(border));
-    if (detail::fb().px[static_cast<std::size_t>(sy * W + sx)] == b) return;
+    if (detail::fb().px[static_cast<std::size_t>(sy * SCREEN_WIDTH + sx)] == b) return;
     const auto& s = detail::gs();
     Painter p(s.fill_colour, region);
     Filler filler(region, b);

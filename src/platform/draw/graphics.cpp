@@ -49,7 +49,7 @@ void graphdefaults() {
 // A viewport must lie on the screen with its corners in order; any other
 // request is ignored and the viewport in force stays.
 void setviewport(int left, int top, int right, int bottom, int clip) {
-    if (left < 0 || top < 0 || right >= detail::W || bottom >= detail::H || left > right ||
+    if (left < 0 || top < 0 || right >= SCREEN_WIDTH || bottom >= SCREEN_HEIGHT || left > right ||
         top > bottom) {
         return;
     }

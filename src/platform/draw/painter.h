@@ -45,18 +45,18 @@ struct Clip {
 // The viewport cut to the screen; with clipping off, the whole screen.
 inline Clip viewport_rect() {
     const auto& v = detail::gs().view;
-    return Clip{std::max<i64>(v.left, 0), std::max<i64>(v.top, 0), std::min<i64>(v.right, W - 1),
-                std::min<i64>(v.bottom, H - 1), v.left, v.top};
+    return Clip{std::max<i64>(v.left, 0), std::max<i64>(v.top, 0), std::min<i64>(v.right, SCREEN_WIDTH - 1),
+                std::min<i64>(v.bottom, SCREEN_HEIGHT - 1), v.left, v.top};
 }
 
 inline Clip current_clip() {
     const auto& v = detail::gs().view;
     if (v.clip) return viewport_rect();
-    return Clip{0, 0, W - 1, H - 1, v.left, v.top};
+    return Clip{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, v.left, v.top};
 }
 
 // The whole screen, in screen coordinates: the console's cells.
-inline Clip screen_rect() { return Clip{0, 0, W - 1, H - 1, 0, 0}; }
+inline Clip screen_rect() { return Clip{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 0, 0}; }
 
 // The one place that writes pixels: every drawing operation, text, the console
 // grid and the clearing of the viewport write through a Painter and its clip.
@@ -88,7 +88,7 @@ public:
 
     void pixel(i64 x, i64 y) {
         if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
-        px_[y * W + x] = colour_;
+        px_[y * SCREEN_WIDTH + x] = colour_;
         ++written_;
     }
 
@@ -97,7 +97,7 @@ public:
         x0 = std::max(x0, clip_.x0);
         x1 = std::min(x1, clip_.x1);
         if (x0 > x1) return;
-        std::memset(px_ + (y * W + x0), colour_,
+        std::memset(px_ + (y * SCREEN_WIDTH + x0), colour_,
                     static_cast<std::size_t>(x1 - x0 + 1));
         written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
     }
@@ -106,7 +106,7 @@ public:
     // width of a line, too short to be worth a memset call.
     void short_span(i64 x0, i64 x1, i64 y) {
         if (y < clip_.y0 || y > clip_.y1 || x0 > x1) return;
-        std::uint8_t* row = px_ + y * W;
+        std::uint8_t* row = px_ + y * SCREEN_WIDTH;
         for (i64 x = x0; x <= x1; ++x) row[x] = colour_;
         written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
     }
@@ -118,25 +118,25 @@ public:
         y1 = std::min(y1, clip_.y1);
         if (x0 > x1 || y0 > y1) return;
         const auto n = static_cast<std::size_t>(x1 - x0 + 1);
-        std::uint8_t* at = px_ + (y0 * W + x0);
+        std::uint8_t* at = px_ + (y0 * SCREEN_WIDTH + x0);
         const std::uint8_t c = colour_;
         const auto c2 = static_cast<std::uint16_t>(c * 0x0101);
         // A loop for each width: three pixels are two stores that overlap.
         switch (n) {
             case 3:
-                for (i64 y = y0; y <= y1; ++y, at += W) {
+                for (i64 y = y0; y <= y1; ++y, at += SCREEN_WIDTH) {
                     std::memcpy(at, &c2, 2);
                     std::memcpy(at + 1, &c2, 2);
                 }
                 break;
             case 2:
-                for (i64 y = y0; y <= y1; ++y, at += W) std::memcpy(at, &c2, 2);
+                for (i64 y = y0; y <= y1; ++y, at += SCREEN_WIDTH) std::memcpy(at, &c2, 2);
                 break;
             case 1:
-                for (i64 y = y0; y <= y1; ++y, at += W) *at = c;
+                for (i64 y = y0; y <= y1; ++y, at += SCREEN_WIDTH) *at = c;
                 break;
             default:
-                for (i64 y = y0; y <= y1; ++y, at += W) std::memset(at, c, n);
+                for (i64 y = y0; y <= y1; ++y, at += SCREEN_WIDTH) std::memset(at, c, n);
         }
         written_ += n * static_cast<std::uint64_t>(y1 - y0 + 1);
     }
@@ -145,8 +145,8 @@ public:
     // when r0 > r1), in rows ya and yb, each inside the clip rectangle or -1
     // for none: cut to the clip's columns once for both rows.
     [[gnu::always_inline]] void row_pair(i64 l0, i64 l1, i64 r0, i64 r1, i64 ya, i64 yb) {
-        std::uint8_t* const a = ya >= 0 ? px_ + ya * W : nullptr;
-        std::uint8_t* const b = yb >= 0 ? px_ + yb * W : nullptr;
+        std::uint8_t* const a = ya >= 0 ? px_ + ya * SCREEN_WIDTH : nullptr;
+        std::uint8_t* const b = yb >= 0 ? px_ + yb * SCREEN_WIDTH : nullptr;
         const std::uint64_t rows = (a ? 1u : 0u) + (b ? 1u : 0u);
         l0 = std::max(l0, clip_.x0);
         l1 = std::min(l1, clip_.x1);
@@ -166,7 +166,7 @@ public:
     // A run of row y already cut to the clip rectangle's columns.
     void clipped_run(i64 x0, i64 x1, i64 y) {
         if (y < clip_.y0 || y > clip_.y1) return;
-        put_run(px_ + (y * W + x0), x1 - x0 + 1);
+        put_run(px_ + (y * SCREEN_WIDTH + x0), x1 - x0 + 1);
         written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
     }
 
@@ -196,7 +196,7 @@ public:
         if (y < clip_.y0 || y > clip_.y1) return;
         const i64 first = std::max<i64>(0, clip_.x0 - x), last = std::min<i64>(width - 1, clip_.x1 - x);
         if (first > last) return;
-        std::uint8_t* const row = px_ + y * W + x;
+        std::uint8_t* const row = px_ + y * SCREEN_WIDTH + x;
         const std::uint8_t colour = colour_;
         for (i64 i = first; i <= last; ++i) row[i] = ((bits >> (width - 1 - i)) & 1) ? colour : 0;
         written_ += static_cast<std::uint64_t>(last - first + 1);
@@ -208,15 +208,17 @@ public:
         if (clip_.empty()) return;
         const i64 width = clip_.x1 - clip_.x0 + 1, height = clip_.y1 - clip_.y0 + 1;
         rows = std::min(rows, height);
-        std::uint8_t* top = px_ + (clip_.y0 * W + clip_.x0);
+        std::uint8_t* top = px_ + (clip_.y0 * SCREEN_WIDTH + clip_.x0);
         const auto n = static_cast<std::size_t>(width);
-        if (width == W) {
+        if (width == SCREEN_WIDTH) {
             // Whole rows lie one after another: one move.
-            std::memmove(top, top + rows * W, static_cast<std::size_t>((height - rows) * W));
+            std::memmove(top, top + rows * SCREEN_WIDTH, static_cast<std::size_t>((height - rows) * SCREEN_WIDTH));
         } else {
-            for (i64 y = 0; y + rows < height; ++y) std::memmove(top + y * W, top + (y + rows) * W, n);
+            for (i64 y = 0; y + rows < height; ++y) {
+                std::memmove(top + y * SCREEN_WIDTH, top + (y + rows) * SCREEN_WIDTH, n);
+            }
         }
-        for (i64 y = height - rows; y < height; ++y) std::memset(top + y * W, colour_, n);
+        for (i64 y = height - rows; y < height; ++y) std::memset(top + y * SCREEN_WIDTH, colour_, n);
         written_ += static_cast<std::uint64_t>(width * height);
     }
 
@@ -241,7 +243,7 @@ public:
     void pattern_pixel(i64 x, i64 y, const std::uint8_t* pattern, std::uint8_t colour) {
         if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
         const bool on = (pattern[y & 7] >> (7 - (x & 7))) & 1;
-        px_[y * W + x] = on ? colour : 0;
+        px_[y * SCREEN_WIDTH + x] = on ? colour : 0;
         ++written_;
     }
 
@@ -280,8 +282,9 @@ public:
             rem = static_cast<i64>(num0 % den);
         }
         // Steps (major, cross) become framebuffer offsets.
-        const i64 step_m = xmajor ? sm : sm * W, step_c = xmajor ? sc * W : sc;
-        i64 at = xmajor ? (m1 + sm * ilo) + (c1 + sc * q) * W : (c1 + sc * q) + (m1 + sm * ilo) * W;
+        const i64 step_m = xmajor ? sm : sm * SCREEN_WIDTH, step_c = xmajor ? sc * SCREEN_WIDTH : sc;
+        i64 at = xmajor ? (m1 + sm * ilo) + (c1 + sc * q) * SCREEN_WIDTH
+                        : (c1 + sc * q) + (m1 + sm * ilo) * SCREEN_WIDTH;
         i64 cross = c1 + sc * q;
         const bool cross_inside = std::min(c1, c1 + (xmajor ? dy : dx)) >= clo &&
                                   std::max(c1, c1 + (xmajor ? dy : dx)) <= chi;
@@ -322,7 +325,7 @@ public:
 
 private:
     static void fill_row(int y, int x0, int x1, const std::uint8_t* pattern, std::uint8_t colour) {
-        std::uint8_t* row = &detail::fb().px[static_cast<std::size_t>(y * W)];
+        std::uint8_t* row = &detail::fb().px[static_cast<std::size_t>(y * SCREEN_WIDTH)];
         const std::uint8_t bits = pattern[y & 7];
         if (bits == 0xFF || bits == 0x00) {
             std::memset(row + x0, bits ? colour : 0, static_cast<std::size_t>(x1 - x0 + 1));

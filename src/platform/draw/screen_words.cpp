@@ -21,7 +21,8 @@ constexpr std::size_t kMaxTexts = 2048;
 bool on_screen(const Box& b) { return b.left <= b.right && b.top <= b.bottom; }
 
 Box clipped(Box b) {
-    return {std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, W - 1), std::min(b.bottom, H - 1)};
+    return {std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, SCREEN_WIDTH - 1),
+            std::min(b.bottom, SCREEN_HEIGHT - 1)};
 }
 
 bool inside(const Box& b, const Box& outer) {
@@ -54,7 +55,7 @@ std::vector<std::uint32_t> pixels_of(const Box& box, int colour) {
     const auto& px = fb().px;
     for (int y = box.top; y <= box.bottom; ++y) {
         for (int x = box.left; x <= box.right; ++x) {
-            const auto at = static_cast<std::uint32_t>(y * W + x);
+            const auto at = static_cast<std::uint32_t>(y * SCREEN_WIDTH + x);
             if (px[at] == colour) out.push_back(at);
         }
     }
@@ -75,7 +76,7 @@ bool visible(const Box& box, int colour, const std::vector<std::uint32_t>& pixel
     if (pixels.empty() || kept * 2 <= pixels.size()) return false;
     for (int y = box.top; y <= box.bottom; ++y) {
         for (int x = box.left; x <= box.right; ++x) {
-            if (!same_shade(px[static_cast<std::size_t>(y * W + x)], colour)) return true;
+            if (!same_shade(px[static_cast<std::size_t>(y * SCREEN_WIDTH + x)], colour)) return true;
         }
     }
     return false;
@@ -88,7 +89,8 @@ bool cell_shows(int column, int row, char c) {
     const auto& px = fb().px;
     for (int r = 0; r < kCellHeight; ++r) {
         const unsigned bits = glyph && r < font.height ? glyph[r] : 0;
-        const std::uint8_t* line = &px[static_cast<std::size_t>((row * kCellHeight + r) * W + column * kCellWidth)];
+        const std::uint8_t* line =
+            &px[static_cast<std::size_t>((row * kCellHeight + r) * SCREEN_WIDTH + column * kCellWidth)];
         for (int i = 0; i < kCellWidth; ++i) {
             if (line[i] != (((bits >> (7 - i)) & 1) ? kConsoleColour : 0)) return false;
         }
@@ -137,7 +139,7 @@ void ScreenWords::scroll() {
     std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
     cells_.back().fill(0);
     // The texts move up with the picture; those pushed off the top are gone.
-    constexpr std::uint32_t band = kCellHeight * W;
+    constexpr std::uint32_t band = kCellHeight * SCREEN_WIDTH;
     std::erase_if(texts_, [](Text& t) {
         t.box.top -= kCellHeight;
         t.box.bottom -= kCellHeight;
@@ -158,7 +160,7 @@ void ScreenWords::clear(Box box) {
             if (inside(cell, box)) cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = 0;
         }
     }
-    if (box.left == 0 && box.top == 0 && box.right == W - 1 && box.bottom == H - 1) ++changes_;
+    if (box.left == 0 && box.top == 0 && box.right == SCREEN_WIDTH - 1 && box.bottom == SCREEN_HEIGHT - 1) ++changes_;
 }
 
 void ScreenWords::screen(std::string_view name) { screen_ = name; }

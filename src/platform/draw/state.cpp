@@ -7,6 +7,7 @@
 
 #include "draw/screen_words.h"
 #include "draw/state.h"
+#include "run/clock.h"
 
 namespace nebulark::detail {
 
@@ -15,7 +16,7 @@ Framebuffer g_fb;
 GraphicsState g_gs;
 
 std::int64_t g_clock_ns = 0;
-double g_draw_rate = 2'000'000;
+double g_draw_rate = platform::kDefaultDrawRate;
 double g_pixel_debt_ns = 0;  // drawing time below one nanosecond carried to the next call
 void (*g_advance_hook)() = nullptr;
 bool g_charging = false;  // the advance under way is drawing time

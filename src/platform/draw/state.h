@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "screen.h"
+
 namespace nebulark::detail {
 
 // ---- Framebuffer and drawing state -----------------------------------------------
@@ -35,11 +37,9 @@ struct GraphicsState {
     int cur_x = 0, cur_y = 0;  // current position, viewport-relative
 };
 
-inline constexpr int W = 640;
-inline constexpr int H = 480;
 
 struct Framebuffer {
-    std::array<std::uint8_t, W * H> px{};  // colour numbers 0..15
+    std::array<std::uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> px{};  // colour numbers 0..15
     bool dirty = true;                     // changed since the backend last showed it
     // Pixels written since the start, counted as drawing charges them (and
     // bumped when the screen is reset): equal counts mean an unchanged picture.

@@ -194,8 +194,8 @@ std::string PictureFolder::write_screen_as(const std::function<std::string(int)>
     std::vector<std::uint8_t> indices(fb().px.begin(), fb().px.end());
     for (auto& v : indices) v &= 15;
     return write(name_for, count, taken, [&](void* out, std::string& why) {
-        return encode(static_cast<std::FILE*>(out), why, W, H, PNG_FORMAT_RGB_COLORMAP, indices.data(), colormap,
-                      16);
+        return encode(static_cast<std::FILE*>(out), why, SCREEN_WIDTH, SCREEN_HEIGHT, PNG_FORMAT_RGB_COLORMAP,
+                      indices.data(), colormap, 16);
     });
 }
 

@@ -1,10 +1,15 @@
-// clock.h - milliseconds of virtual time as the clock counts them.
+// clock.h - the figures of the virtual clock: the default pace of drawing, and
+// milliseconds as the clock counts them.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
 namespace nebulark::platform {
+
+// The pace of drawing unless --draw-rate says otherwise, in pixels per second
+// of virtual time.
+inline constexpr double kDefaultDrawRate = 2'000'000;
 
 // Milliseconds of virtual time as nanoseconds of the clock, to the nearest
 // one; what the clock cannot hold stops at its ends (NaN counts as 0).

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform.h"
+#include "run/clock.h"
 #include "run/keyscript.h"
 
 namespace nebulark::platform {
@@ -19,7 +20,7 @@ struct RunOptions {
     std::string trace_file;    // empty: no trace
     bool trace_draw = false;
     double max_time_ms = -1;   // below 0: no limit
-    double draw_rate = 2'000'000;  // pixels per second; 0 draws instantly
+    double draw_rate = kDefaultDrawRate;  // pixels per second; 0 draws instantly
     int scale = 0;             // window scale factor; 0 picks one from the desktop
     bool fullscreen = false;
     std::string screenshot_dir;  // PrintScreen PNGs; empty: the working directory

@@ -295,7 +295,7 @@ void reset_all() {
     g_rand_state = 1;
     g_keys.clear();
     reset_clock();
-    set_draw_rate(2'000'000);
+    set_draw_rate(platform::kDefaultDrawRate);
     fb().dirty = true;
 }
 

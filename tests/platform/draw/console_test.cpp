@@ -15,9 +15,8 @@
 namespace nebulark {
 namespace {
 
-using detail::W;
 
-int px(int x, int y) { return detail::fb().px[static_cast<std::size_t>(y * W + x)]; }
+int px(int x, int y) { return detail::fb().px[static_cast<std::size_t>(y * SCREEN_WIDTH + x)]; }
 
 // What the cell at (col, row), 1-based, should hold for character c.
 bool cell_shows(int col, int row, char c) {
@@ -110,7 +109,7 @@ TEST_F(Console, MovingBelowRow30ScrollsTheWholeScreenUp) {
     EXPECT_EQ(px(100, 20), 0);
     EXPECT_EQ(px(200, 454), 9);
     for (int y = 464; y < 480; ++y)
-        for (int x = 0; x < W; ++x) ASSERT_EQ(px(x, y), 0) << x << "," << y;
+        for (int x = 0; x < SCREEN_WIDTH; ++x) ASSERT_EQ(px(x, y), 0) << x << "," << y;
 
     // A character in column 80 of row 30 scrolls as well.
     gotoxy(1, 25);
@@ -154,7 +153,7 @@ TEST_F(Console, CellsAreOpaqueAndShowAtOnce) {
     EXPECT_TRUE(cell_shows(3, 2, 'A'));
     int red = 0;
     for (auto p : detail::fb().px) red += p == 4;
-    EXPECT_EQ(red, W * 480 - 8 * 16);
+    EXPECT_EQ(red, SCREEN_WIDTH * 480 - 8 * 16);
 
     gotoxy(3, 2);
     cout << "-";

@@ -14,6 +14,7 @@
 
 #include "draw/state.h"
 #include "platform.h"
+#include "run/clock.h"
 
 namespace nebulark {
 namespace {
@@ -176,7 +177,7 @@ protected:
         detail::reset_clock();
         detail::set_draw_rate(1'000'000);
     }
-    void TearDown() override { detail::set_draw_rate(2'000'000); }
+    void TearDown() override { detail::set_draw_rate(platform::kDefaultDrawRate); }
 };
 
 // Each case three times over: a shape drawn for the first time is worked out

@@ -13,15 +13,14 @@
 
 #include "draw/state.h"
 #include "platform.h"
+#include "run/clock.h"
 #include "screens.h"
 
 namespace nebulark {
 namespace {
 
-using detail::H;
-using detail::W;
 
-int px(int x, int y) { return detail::fb().px[static_cast<std::size_t>(y * W + x)]; }
+int px(int x, int y) { return detail::fb().px[static_cast<std::size_t>(y * SCREEN_WIDTH + x)]; }
 
 // Colour numbers present in a screen rectangle (inclusive).
 std::set<int> colours_in(int l, int t, int r, int b) {
@@ -50,7 +49,7 @@ protected:
     }
     void TearDown() override {
         detail::set_trace_sink(nullptr, false);
-        detail::set_draw_rate(2'000'000);
+        detail::set_draw_rate(platform::kDefaultDrawRate);
     }
 };
 
@@ -66,8 +65,8 @@ TEST_F(Raster, DiagonalOnePixelLinesHoldTheFill) {
     EXPECT_EQ(px(100, 100), 4);
     EXPECT_EQ(px(100, 52), 4);
     EXPECT_EQ(px(148, 100), 4);
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
             const int d = std::abs(x - 100) + std::abs(y - 100);
             if (d > 50) {
                 ASSERT_EQ(px(x, y), 0) << x << "," << y;
@@ -126,7 +125,7 @@ TEST_F(Raster, PatternFillIsAlignedToTheScreen) {
         floodfill(33, 41, 15);
         for (int y = 7 + 31; y <= 7 + 76; ++y)
             for (int x = 13 + 21; x <= 13 + 60; ++x)
-                ASSERT_EQ(px(x, y), whole[static_cast<std::size_t>(y * W + x)]) << x << "," << y;
+                ASSERT_EQ(px(x, y), whole[static_cast<std::size_t>(y * SCREEN_WIDTH + x)]) << x << "," << y;
 
         // A part slice, painted pixel by pixel rather than in spans, shows the
         // same tile inside its outline.
@@ -138,7 +137,7 @@ TEST_F(Raster, PatternFillIsAlignedToTheScreen) {
             for (int dy = 0; dy < 8; ++dy)
                 for (int dx = 0; dx < 8; ++dx) {
                     const int sx = 13 + x + dx, sy = 7 + y + dy;
-                    ASSERT_EQ(px(sx, sy), whole[static_cast<std::size_t>(sy * W + sx)]) << sx << "," << sy;
+                    ASSERT_EQ(px(sx, sy), whole[static_cast<std::size_t>(sy * SCREEN_WIDTH + sx)]) << sx << "," << sy;
                 }
     }
 }
@@ -259,15 +258,15 @@ TEST_F(Raster, FillCoversEveryPixelButTheBorder) {
     EXPECT_EQ(px(420, 240), 15);
     const int ring = count_colour(15);
     const int hole = count_colour(0);
-    EXPECT_EQ(ring + hole + count_colour(1), W * H);
+    EXPECT_EQ(ring + hole + count_colour(1), SCREEN_WIDTH * SCREEN_HEIGHT);
     EXPECT_GT(hole, 3 * 97 * 97);
 
     // A comb: 320 one-pixel runs in every row, reached only through row 0.
     detail::reset_graphics();
-    for (int x = 0; x < W; x += 2) line(x, 1, x, 479);
+    for (int x = 0; x < SCREEN_WIDTH; x += 2) line(x, 1, x, 479);
     setfillstyle(1, 6);
     floodfill(1, 0, 15);
-    EXPECT_EQ(count_colour(6), W + (W / 2) * (H - 1));
+    EXPECT_EQ(count_colour(6), SCREEN_WIDTH + (SCREEN_WIDTH / 2) * (SCREEN_HEIGHT - 1));
     EXPECT_EQ(count_colour(0), 0);
 }
 
@@ -346,8 +345,8 @@ TEST_F(Raster, FarOffAndHugeCoordinatesClipSafely) {
         setcolor(10);
         setfillstyle(1, 10);
         c.draw();
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
                 if (x < 200 || x > 439 || y < 150 || y > 329) {
                     ASSERT_EQ(px(x, y), 0) << x << "," << y;
                 }
@@ -356,8 +355,8 @@ TEST_F(Raster, FarOffAndHugeCoordinatesClipSafely) {
     // What lands on the screen is where it belongs.
     detail::reset_graphics();
     line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);  // exactly y = x
-    for (int x = 0; x < H; ++x) ASSERT_EQ(px(x, x), 15) << x;
-    EXPECT_EQ(count_colour(15), H);
+    for (int x = 0; x < SCREEN_HEIGHT; ++x) ASSERT_EQ(px(x, x), 15) << x;
+    EXPECT_EQ(count_colour(15), SCREEN_HEIGHT);
 
     detail::reset_graphics();
     circle(-400, 240, 700);                    // its right end at x = 300
@@ -464,8 +463,8 @@ TEST_F(Raster, AxisParallelLinesCoverTheirStrokeInsideTheClip) {
                 const int x = 100 + (vertical ? c.x1 + k : m), y = 100 + (vertical ? m : c.y1 + k);
                 if (x >= 100 && x <= 300 && y >= 100 && y <= 300) want.insert({x, y});
             }
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
                 if (px(x, y) == 15) got.insert({x, y});
         EXPECT_EQ(got, want);
     }
@@ -485,7 +484,7 @@ TEST_F(Raster, ThickRectangleGrowsInwards) {
     EXPECT_EQ(px(320, 476), 0);
     EXPECT_EQ(px(3, 240), 0);
     EXPECT_EQ(px(636, 240), 0);
-    EXPECT_EQ(count_colour(4), W * H - (W - 6) * (H - 6));
+    EXPECT_EQ(count_colour(4), SCREEN_WIDTH * SCREEN_HEIGHT - (SCREEN_WIDTH - 6) * (SCREEN_HEIGHT - 6));
 }
 
 TEST_F(Raster, BadLineStylesAreRejected) {
@@ -553,10 +552,10 @@ TEST_F(Raster, BackgroundColourChangesTheDisplayNotThePixels) {
     EXPECT_EQ(getpixel(50, 1), 4);
     const auto grey = detail::kPalette[8];
     EXPECT_EQ(detail::displayed(0).r, grey.r);
-    std::vector<std::uint32_t> argb(W * H);
+    std::vector<std::uint32_t> argb(SCREEN_WIDTH * SCREEN_HEIGHT);
     detail::to_argb(argb.data());
     EXPECT_EQ(argb[50], 0xFF555555u);
-    EXPECT_EQ(argb[W + 50], 0xFFAA0000u);
+    EXPECT_EQ(argb[SCREEN_WIDTH + 50], 0xFFAA0000u);
 
     // Fills still see colour 0 as 0.
     setfillstyle(1, 2);
@@ -610,7 +609,7 @@ TEST_F(Raster, ArcKeepsThePixelsOfItsWholeOutlineWithinTheSweep) {
                     for (int x = cx - a - 1; x <= cx + a + 1; ++x) {
                         const int dx = x - cx, dy = y - cy;
                         bool want = false;
-                        if (whole[static_cast<std::size_t>(y * W + x)]) {
+                        if (whole[static_cast<std::size_t>(y * SCREEN_WIDTH + x)]) {
                             const double t = std::atan2(-static_cast<double>(dy) / std::max(b, 1),
                                                         static_cast<double>(dx) / std::max(a, 1)) *
                                              180.0 / 3.14159265358979323846;
@@ -626,7 +625,7 @@ TEST_F(Raster, ArcKeepsThePixelsOfItsWholeOutlineWithinTheSweep) {
 // Angles of ellipses are parametric: angle t is at (xr cos t, -yr sin t).
 TEST_F(Raster, EllipseAnglesAreParametric) {
     ellipse(200, 200, 0, 45, 100, 40);
-    int leftmost = W;
+    int leftmost = SCREEN_WIDTH;
     for (int y = 150; y <= 200; ++y)
         for (int x = 150; x <= 310; ++x)
             if (px(x, y) == 15) leftmost = std::min(leftmost, x);
@@ -656,11 +655,11 @@ TEST_F(Raster, SectorIsFilledAndOutlinedWithinItsSlice) {
     EXPECT_EQ(px(200, 160), 15);            // arc end at 90 degrees
     EXPECT_EQ(px(230, 200), 15);            // radius along 0 degrees
     EXPECT_EQ(px(200, 180), 15);            // radius along 90 degrees
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
             const bool in_slice = x >= 200 && x <= 261 && y >= 159 && y <= 201;
             if (!in_slice) {
-                ASSERT_EQ(px(x, y), before[static_cast<std::size_t>(y * W + x)]) << x << "," << y;
+                ASSERT_EQ(px(x, y), before[static_cast<std::size_t>(y * SCREEN_WIDTH + x)]) << x << "," << y;
             }
         }
 
@@ -720,12 +719,12 @@ TEST_F(Raster, DrawingChargesItsPixelsToTheClock) {
     EXPECT_EQ(detail::now_ns(), 640'000);
     setfillstyle(1, 3);
     floodfill(10, 10, 15);                 // everything but the line
-    EXPECT_EQ(detail::now_ns(), 640'000 + (W * H - W) * 1000LL);
+    EXPECT_EQ(detail::now_ns(), 640'000 + (SCREEN_WIDTH * SCREEN_HEIGHT - SCREEN_WIDTH) * 1000LL);
     const auto t = detail::now_ns();
     clearviewport();                       // solid clears run four times faster
-    EXPECT_EQ(detail::now_ns() - t, W * H * 250LL);
+    EXPECT_EQ(detail::now_ns() - t, SCREEN_WIDTH * SCREEN_HEIGHT * 250LL);
     putpixel(-5, -5, 1);                   // off the screen: no time
-    EXPECT_EQ(detail::now_ns() - t, W * H * 250LL);
+    EXPECT_EQ(detail::now_ns() - t, SCREEN_WIDTH * SCREEN_HEIGHT * 250LL);
 }
 
 TEST_F(Raster, GraphDefaultsRestoresTheDrawingState) {
@@ -782,8 +781,8 @@ void check_frame() {
         EXPECT_EQ(px(x0 + 5, 457), 8);
     }
     // The page: light blue everywhere inside the red octagon.
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
             if (in_octagon(x, y) && !in_banner(x, y)) {
                 ASSERT_EQ(px(x, y), 9) << x << "," << y;
             }
@@ -792,8 +791,8 @@ void check_frame() {
     EXPECT_EQ(px(40, 30), 9);
     // Outside the banner, only the frame's four colours.
     std::set<int> seen;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
             if (!in_banner(x, y)) seen.insert(px(x, y));
     EXPECT_EQ(seen, (std::set<int>{3, 4, 8, 9}));
 }
@@ -830,10 +829,10 @@ TEST_F(Raster, PageFrameComesOutRightOnAnyScreen) {
         if (k == 0) {
             reference.assign(p.begin(), p.end());
         } else {
-            for (int y = 0; y < H; ++y)
-                for (int x = 0; x < W; ++x)
+            for (int y = 0; y < SCREEN_HEIGHT; ++y)
+                for (int x = 0; x < SCREEN_WIDTH; ++x)
                     if (!in_banner(x, y)) {
-                        const auto i = static_cast<std::size_t>(y * W + x);
+                        const auto i = static_cast<std::size_t>(y * SCREEN_WIDTH + x);
                         ASSERT_EQ(p[i], reference[i]) << x << "," << y;
                     }
         }

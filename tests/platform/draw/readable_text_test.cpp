@@ -18,8 +18,6 @@
 namespace nebulark {
 namespace {
 
-using detail::H;
-using detail::W;
 
 constexpr int kMinCapitals = 8;   // pixels, from the top to the bottom of a capital's box
 constexpr int kMinLowerCase = 5;  // pixels, the box of a lower-case letter
@@ -33,7 +31,7 @@ std::string what(int font, int size, char c) {
     return "font " + std::to_string(font) + " size " + std::to_string(size) + " '" + c + "'";
 }
 
-int px(int x, int y) { return detail::fb().px[static_cast<std::size_t>(y * W + x)]; }
+int px(int x, int y) { return detail::fb().px[static_cast<std::size_t>(y * SCREEN_WIDTH + x)]; }
 
 // The holes in the ink of a box: regions of colour 0 that no 4-connected path
 // of colour 0 joins to the box's edge, the box a pixel larger than the ink on
@@ -174,9 +172,11 @@ TEST_F(ReadableText, ClippedTextIsTheWholeTextCutAtTheViewport) {
         settextstyle(c.font, c.dir, c.size);
         outtextxy(left + c.x, top + c.y, s);
         auto whole = detail::fb().px;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                if (x < left || x > right || y < top || y > bottom) whole[static_cast<std::size_t>(y * W + x)] = 0;
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                if (x < left || x > right || y < top || y > bottom) {
+                    whole[static_cast<std::size_t>(y * SCREEN_WIDTH + x)] = 0;
+                }
         detail::reset_graphics();
         setviewport(left, top, right, bottom, 1);
         settextstyle(c.font, c.dir, c.size);

@@ -18,8 +18,6 @@
 namespace nebulark {
 namespace {
 
-using detail::H;
-using detail::W;
 
 struct Box {
     int left, top, right, bottom;
@@ -32,13 +30,13 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
     return out << '[' << b.left << ", " << b.top << ", " << b.right << ", " << b.bottom << ']';
 }
 
-int px(int x, int y) { return detail::fb().px[static_cast<std::size_t>(y * W + x)]; }
+int px(int x, int y) { return detail::fb().px[static_cast<std::size_t>(y * SCREEN_WIDTH + x)]; }
 
 // The smallest box holding every pixel that is not colour 0.
 std::optional<Box> ink_box() {
     std::optional<Box> box;
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
             if (px(x, y) == 0) continue;
             if (!box) box = Box{x, y, x, y};
             box->left = std::min(box->left, x);
@@ -52,8 +50,8 @@ std::optional<Box> ink_box() {
 
 int ink_outside(int l, int t, int r, int b) {
     int n = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) n += px(x, y) != 0 && (x < l || x > r || y < t || y > b);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) n += px(x, y) != 0 && (x < l || x > r || y < t || y > b);
     return n;
 }
 
@@ -310,7 +308,7 @@ TEST_F(Text, DrawnInTheCurrentColourNeverInTheLineStyle) {
     const auto e = draw(30, 40, "Wave");
     EXPECT_EQ(e.num("color"), 4);
     for (std::size_t i = 0; i < solid.size(); ++i) {
-        ASSERT_EQ(detail::fb().px[i], solid[i] ? 4 : 0) << "pixel " << i % W << "," << i / W;
+        ASSERT_EQ(detail::fb().px[i], solid[i] ? 4 : 0) << "pixel " << i % SCREEN_WIDTH << "," << i / SCREEN_WIDTH;
     }
 }
 
@@ -401,8 +399,8 @@ TEST_F(Text, StrokesAreThePixelsOfLine) {
                     if (!box || (box->width() == 1 && box->height() == 1)) continue;
                     const bool xmajor = box->width() >= box->height();
                     int lo = INT_MAX, hi = INT_MIN, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-                    for (int y = 0; y < H; ++y) {
-                        for (int x = 0; x < W; ++x) {
+                    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+                        for (int x = 0; x < SCREEN_WIDTH; ++x) {
                             if (px(x, y) == 0) continue;
                             const int m = xmajor ? x : y;
                             if (m < lo) lo = m, x1 = x, y1 = y;

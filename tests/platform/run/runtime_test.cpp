@@ -180,7 +180,7 @@ TEST(RunEnd, TheTimeLimitPassedWhileDrawingEndsTheRunAtTheNextWait) {
     // cannot end the run; the circle that passes the limit completes and the
     // next delay ends the run.
     test::Options options;
-    options.draw_rate = 2'000'000;
+    options.draw_rate = platform::kDefaultDrawRate;
     options.max_time_ms = 100;
     int circles = 0;
     auto run = test::run_headless("", options, [&] {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw/state.h"
+#include "run/clock.h"
 #include "screens.h"
 #include "support/harness.h"
 #include "support/texts.h"
@@ -209,7 +210,7 @@ TEST(Solar, TableInItsBoxWithDottedRules) {
 // finished, the key ends it, and the table waits for a key of its own.
 TEST(Solar, KeyTypedDuringThePictureEndsItOnceComplete) {
     test::Options paced;
-    paced.draw_rate = 2'000'000;
+    paced.draw_rate = nebulark::platform::kDefaultDrawRate;
     const auto run = test::run_headless("@1:x", paced, [] {
         test::start_graphics();
         nebulark::solar();

@@ -46,8 +46,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
-constexpr int kW = SCREEN_WIDTH;
-constexpr int kH = SCREEN_HEIGHT;
 // Longest wait for an event, in getch and in long delays: a quit signal is
 // seen within it even when its event cannot get through (system.h).
 constexpr int kIdleWaitMs = 500;
@@ -98,7 +96,7 @@ private:
     std::string renderer_name_;
     // With a renderer: the picture in 32 bits, kept up to date area by area
     // and copied into the texture where it changed.
-    std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kW * kH);
+    std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
     WindowPicture texture_picture_;
     bool texture_lost_ = true;     // the texture must be filled again as a whole
     bool repaint_ = true;          // the window needs the last frame again (exposed, resized)
@@ -161,7 +159,7 @@ void SdlBackend::open_window() {
 
     auto create = [&] {
         window_ = SDL_CreateWindow("THE NEBULARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kW * scale, kH * scale, flags);
+                                   SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, flags);
         if (!window_) throw std::runtime_error(sdl_error("cannot create the window"));
     };
     create();
@@ -196,12 +194,13 @@ void SdlBackend::open_window() {
         SDL_GetRendererInfo(renderer_, &info);
         renderer_name_ = info.name;
         if (is_gl_renderer(info)) renderer_name_ += " (" + gl_renderer_name() + ")";
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
+                                     SCREEN_HEIGHT);
         if (!texture_) throw std::runtime_error(sdl_error("cannot create the picture texture"));
     }
     if (std::getenv("NEBULARK_SHOW_RENDERER")) std::fprintf(stderr, "nebulark: renderer %s\n", renderer_name_.c_str());
 
-    SDL_SetWindowMinimumSize(window_, kW / 2, kH / 2);
+    SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
     set_icon();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
@@ -385,10 +384,11 @@ void SdlBackend::present(Host& host) {
 // brought up to date only where the picture changed. False when the window
 // has no size to draw into at the moment.
 bool SdlBackend::present_with_renderer(const Host::Frame& frame) {
-    const Drawable picture{pixels_.data(), kW, kH, kW};
+    const Drawable picture{pixels_.data(), SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH};
     for (const Rect& r : texture_picture_.update(picture, frame.colours, frame.palette, texture_lost_)) {
         const SDL_Rect area{r.x, r.y, r.w, r.h};
-        SDL_UpdateTexture(texture_, &area, &pixels_[static_cast<std::size_t>(r.y * kW + r.x)], kW * 4);
+        SDL_UpdateTexture(texture_, &area, &pixels_[static_cast<std::size_t>(r.y * SCREEN_WIDTH + r.x)],
+                          SCREEN_WIDTH * 4);
         repaint_ = true;
     }
     texture_lost_ = false;

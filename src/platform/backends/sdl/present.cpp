@@ -11,11 +11,9 @@ namespace nebulark::platform {
 
 namespace {
 
-constexpr int kW = detail::W;
-constexpr int kH = detail::H;
-constexpr int kTileColumns = kW / FrameChanges::kTileW;
-constexpr int kTileRows = kH / FrameChanges::kTileH;
-static_assert(kTileColumns * FrameChanges::kTileW == kW && kTileRows * FrameChanges::kTileH == kH);
+constexpr int kTileColumns = SCREEN_WIDTH / FrameChanges::kTileW;
+constexpr int kTileRows = SCREEN_HEIGHT / FrameChanges::kTileH;
+static_assert(kTileColumns * FrameChanges::kTileW == SCREEN_WIDTH && kTileRows * FrameChanges::kTileH == SCREEN_HEIGHT);
 
 // Beyond this many rectangles a frame is sent as the one rectangle around all
 // of its changes: each rectangle is a request to the display of its own.
@@ -51,17 +49,17 @@ std::vector<int> first_at_or_past(const std::vector<int>& source, int picture_si
 }  // namespace
 
 Rect picture_rect(int w, int h) {
-    int pw = kW, ph = kH;
-    const int factor = std::min(w / kW, h / kH);
+    int pw = SCREEN_WIDTH, ph = SCREEN_HEIGHT;
+    const int factor = std::min(w / SCREEN_WIDTH, h / SCREEN_HEIGHT);
     if (factor >= 1) {
-        pw = kW * factor;
-        ph = kH * factor;
-    } else if (w * kH < h * kW) {
+        pw = SCREEN_WIDTH * factor;
+        ph = SCREEN_HEIGHT * factor;
+    } else if (w * SCREEN_HEIGHT < h * SCREEN_WIDTH) {
         pw = std::max(1, w);
-        ph = std::max(1, w * kH / kW);
+        ph = std::max(1, w * SCREEN_HEIGHT / SCREEN_WIDTH);
     } else {
         ph = std::max(1, h);
-        pw = std::max(1, h * kW / kH);
+        pw = std::max(1, h * SCREEN_WIDTH / SCREEN_HEIGHT);
     }
     return {(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
@@ -71,25 +69,25 @@ const std::vector<Rect>& FrameChanges::take(const std::uint8_t* colours,
                                             const std::array<std::uint32_t, 16>& palette) {
     rects_.clear();
     if (!known_ || palette != palette_) {
-        shown_.assign(colours, colours + kW * kH);
+        shown_.assign(colours, colours + SCREEN_WIDTH * SCREEN_HEIGHT);
         palette_ = palette;
         known_ = true;
-        rects_.push_back({0, 0, kW, kH});
+        rects_.push_back({0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
         return rects_;
     }
 
     // Rows that did not change are passed over with one comparison each.
     std::array<std::array<bool, kTileColumns>, kTileRows> changed{};
     bool any = false;
-    for (int y = 0; y < kH; ++y) {
-        const std::uint8_t* row = colours + y * kW;
-        std::uint8_t* old = shown_.data() + y * kW;
-        if (std::memcmp(row, old, kW) == 0) continue;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        const std::uint8_t* row = colours + y * SCREEN_WIDTH;
+        std::uint8_t* old = shown_.data() + y * SCREEN_WIDTH;
+        if (std::memcmp(row, old, SCREEN_WIDTH) == 0) continue;
         auto& tiles = changed[static_cast<std::size_t>(y / kTileH)];
         for (int t = 0; t < kTileColumns; ++t) {
             if (std::memcmp(row + t * kTileW, old + t * kTileW, kTileW) != 0) tiles[static_cast<std::size_t>(t)] = true;
         }
-        std::memcpy(old, row, kW);
+        std::memcpy(old, row, SCREEN_WIDTH);
         any = true;
     }
     if (!any) return rects_;
@@ -149,11 +147,11 @@ const std::vector<Rect>& FrameChanges::take(const std::uint8_t* colours,
 // ---- The picture in a drawable ------------------------------------------------------
 void WindowPicture::lay_out(int w, int h) {
     place_ = picture_rect(w, h);
-    factor_ = place_.w % kW == 0 ? place_.w / kW : 0;
-    source_column_ = nearest_sources(place_.w, kW);
-    source_row_ = nearest_sources(place_.h, kH);
-    first_column_ = first_at_or_past(source_column_, kW);
-    first_row_ = first_at_or_past(source_row_, kH);
+    factor_ = place_.w % SCREEN_WIDTH == 0 ? place_.w / SCREEN_WIDTH : 0;
+    source_column_ = nearest_sources(place_.w, SCREEN_WIDTH);
+    source_row_ = nearest_sources(place_.h, SCREEN_HEIGHT);
+    first_column_ = first_at_or_past(source_column_, SCREEN_WIDTH);
+    first_row_ = first_at_or_past(source_row_, SCREEN_HEIGHT);
 }
 
 // Scales the picture's `part` into the drawable; `out` becomes the drawable
@@ -175,7 +173,7 @@ void WindowPicture::scale(const Drawable& target, const std::uint8_t* colours,
             std::memcpy(dst + x0, dst - target.pitch + x0, bytes);
             continue;
         }
-        const std::uint8_t* src = colours + sy * kW;
+        const std::uint8_t* src = colours + sy * SCREEN_WIDTH;
         // The two usual factors without the column table.
         if (factor_ == 1) {
             for (int sx = part.x; sx < part.x + part.w; ++sx) dst[sx] = palette[src[sx] & 15u];
@@ -204,7 +202,7 @@ const std::vector<Rect>& WindowPicture::update(const Drawable& target, const std
         changes_.forget();
         changes_.take(colours, palette);
         Rect out;
-        scale(target, colours, palette, {0, 0, kW, kH}, out);
+        scale(target, colours, palette, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, out);
         sent_.push_back({0, 0, target.w, target.h});
         return sent_;
     }

@@ -14,8 +14,8 @@ namespace nebulark::platform {
 
 // ---- Layout ----------------------------------------------------------------------
 int desktop_scale(const SDL_Rect& usable) {
-    const int by_height = static_cast<int>(usable.h * 0.9) / detail::H;
-    const int by_width = static_cast<int>(usable.w * 0.9) / detail::W;
+    const int by_height = static_cast<int>(usable.h * 0.9) / SCREEN_HEIGHT;
+    const int by_width = static_cast<int>(usable.w * 0.9) / SCREEN_WIDTH;
     return std::max(1, std::min(by_height, by_width));
 }
 

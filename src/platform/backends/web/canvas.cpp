@@ -65,8 +65,6 @@ namespace nebulark::platform {
 
 namespace {
 
-constexpr int kW = SCREEN_WIDTH;
-constexpr int kH = SCREEN_HEIGHT;
 // Longest suspension in a key wait: the clock follows real time at each wake.
 constexpr double kIdleWaitMs = 1000;
 
@@ -109,7 +107,7 @@ private:
     void present(Host& host);
     void tell_words(bool at_key_wait);
 
-    std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(kW * kH);
+    std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
     Pacer pacer_;                // real time in page milliseconds
     bool waiting_ = false;       // in a key wait: the clock follows real time there
 

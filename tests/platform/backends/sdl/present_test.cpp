@@ -14,8 +14,6 @@
 namespace nebulark::platform {
 namespace {
 
-constexpr int W = detail::W;
-constexpr int H = detail::H;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kUnsent = 0x12345678u;  // what a window shows where nothing was sent
 
@@ -38,12 +36,14 @@ TEST(PictureRect, LargestWholeFactorCentredOrShrunkToFit) {
 
 // A frame and its colours, as the runtime hands them over.
 struct Frame {
-    std::vector<std::uint8_t> colours = std::vector<std::uint8_t>(W * H, 0);
+    std::vector<std::uint8_t> colours = std::vector<std::uint8_t>(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
     std::array<std::uint32_t, 16> palette = detail::palette_argb();
 
     void fill(int x, int y, int w, int h, int colour) {
         for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i) colours[static_cast<std::size_t>(j * W + i)] = static_cast<std::uint8_t>(colour);
+            for (int i = x; i < x + w; ++i) {
+                colours[static_cast<std::size_t>(j * SCREEN_WIDTH + i)] = static_cast<std::uint8_t>(colour);
+            }
     }
     void background(int colour) { palette[0] = palette[static_cast<std::size_t>(colour)]; }
 };
@@ -85,9 +85,9 @@ struct Window {
             for (int x = 0; x < w; ++x) {
                 std::uint32_t want = kBlack;
                 if (x >= place.x && x < place.x + place.w && y >= place.y && y < place.y + place.h) {
-                    const int sx = static_cast<int>((x - place.x + 0.5) * W / place.w);
-                    const int sy = static_cast<int>((y - place.y + 0.5) * H / place.h);
-                    want = frame.palette[frame.colours[static_cast<std::size_t>(sy * W + sx)]];
+                    const int sx = static_cast<int>((x - place.x + 0.5) * SCREEN_WIDTH / place.w);
+                    const int sy = static_cast<int>((y - place.y + 0.5) * SCREEN_HEIGHT / place.h);
+                    want = frame.palette[frame.colours[static_cast<std::size_t>(sy * SCREEN_WIDTH + sx)]];
                 }
                 const std::uint32_t got = display[static_cast<std::size_t>(y * w + x)];
                 if (got != want) {
@@ -169,8 +169,8 @@ TEST(WindowPicture, DisplayMatchesTheScaledFrameThroughChangesResizesAndFullScre
         for (int step = 0; step < 25; ++step) {
             const int marks = 1 + pick(4);
             for (int m = 0; m < marks; ++m) {
-                const int x = pick(W), y = pick(H);
-                const int w = 1 + pick(std::min(60, W - x)), h = 1 + pick(std::min(40, H - y));
+                const int x = pick(SCREEN_WIDTH), y = pick(SCREEN_HEIGHT);
+                const int w = 1 + pick(std::min(60, SCREEN_WIDTH - x)), h = 1 + pick(std::min(40, SCREEN_HEIGHT - y));
                 frame.fill(x, y, w, h, pick(16));
             }
             if (step == 12) frame.background(pick(16));
