@@ -5,6 +5,7 @@
 // written, the border trail runs round the edges, and a credit line and the
 // start prompt wait for a key. A flying letter is erased by drawing it again
 // in colour 0, never by restoring what lay beneath.
+#include "kit/figures.h"
 #include "kit/trail.h"
 #include "screens.h"
 
@@ -38,13 +39,10 @@ void letter_string(char* out, int blanks, char letter) {
 // One draw-erase step of a flying text: white, a 2 ms wait, then the same text
 // in colour 0, which shows the dark grey background again.
 void flight_step(int x, int y, int size, const char* text) {
-    settextstyle(10, 0, size);
-    outtextxy(x, y, text);
-    setcolor(0);
-    delay(2);
-    settextstyle(10, 0, size);
-    outtextxy(x, y, text);
-    setcolor(15);
+    draw_erase(2, [&] {
+        settextstyle(10, 0, size);
+        outtextxy(x, y, text);
+    });
 }
 
 }  // namespace

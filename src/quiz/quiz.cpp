@@ -8,6 +8,7 @@
 // returns after the result screen's key.
 #include <cstdint>
 
+#include "kit/figures.h"
 #include "kit/trail.h"
 #include "screens.h"
 
@@ -77,17 +78,12 @@ constexpr Verdict kVerdicts[3] = {
     {INT16_MIN, "   VERY POOR , YOU NEED A THOROUGH STUDY ", "               OF THE TEXT"},
 };
 
-// One stroke of a mark, from (x1, y1) to (x2, y2).
-struct Stroke {
-    int x1, y1, x2, y2;
-};
-
 // Every mark is two black strokes in the dotted, thick line style.
-void mark(Stroke a, Stroke b) {
+void mark(Segment a, Segment b) {
     setlinestyle(1, 0, 3);
     setcolor(0);
-    line(a.x1, a.y1, a.x2, a.y2);
-    line(b.x1, b.y1, b.x2, b.y2);
+    line(a);
+    line(b);
 }
 
 }  // namespace

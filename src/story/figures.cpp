@@ -5,7 +5,7 @@
 namespace nebulark {
 
 void slide(const char* text, int y, int from_x, int to_x, int wait_ms) {
-    for (int x = from_x; x <= to_x; ++x) draw_erase(wait_ms, [&] { outtextxy(x, y, text); });
+    for (int x = from_x; x <= to_x; ++x) draw_erase_white(wait_ms, [&] { outtextxy(x, y, text); });
     outtextxy(to_x, y, text);
 }
 
@@ -32,20 +32,13 @@ void saucer(int cx) {
 
 void saucer_pass(int wait_ms, int last_cx, SaucerStop stop) {
     for (int cx = 675; cx >= last_cx; --cx) {
-        draw_erase(wait_ms, [cx] { saucer(cx); }, [&] {
+        draw_erase_white(wait_ms, [cx] { saucer(cx); }, [&] {
             if (cx == stop.cx && stop.act) stop.act();
         });
     }
 }
 
-void star_field() {
-    for (int j = 320; j < 5000; ++j) {
-        // Two statements: the row is drawn from the generator before the column.
-        const int y = random(j);
-        const int x = random(j);
-        putpixel(x, y, 15);
-    }
-}
+void star_field() { star_field({.first = 320, .last = 4999}); }
 
 void date_card(const char* day) {
     settextstyle(3, 0, 5);

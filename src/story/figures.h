@@ -6,36 +6,34 @@
 // moving figure is erased by drawing it again in colour 0, never by restoring
 // what lay beneath: it leaves a black track through whatever it crosses.
 //
-//   draw_erase(5, [r] { circle(320, 240, r); });    // one step of a closing ring
+//   draw_erase_white(5, [r] { circle(320, 240, r); });  // one step of a closing ring
 //   saucer_pass(2, -35, {.cx = 320, .act = bomb});  // a pass that drops a bomb over the ship
 #pragma once
 
 #include <climits>
 #include <initializer_list>
 
+#include "kit/figures.h"
 #include "platform.h"
 
 namespace nebulark {
 
-// One draw-erase step: `figure` in white, the colour set to 0, a wait of
-// wait_ms (none at all when it is 0), `figure` again in colour 0, and white
-// again. `shown` runs after the wait while the figure still stands; whatever
-// colour it leaves, the figure is erased in colour 0.
+// The film's draw-erase step: `figure` in white whatever the colour before,
+// the colour set to 0, a wait of wait_ms (none at all when it is 0), `shown`
+// while the figure stands; whatever colour it leaves, the figure is erased in
+// colour 0, and the colour is white again.
 template <class Figure, class Shown>
-void draw_erase(int wait_ms, const Figure& figure, const Shown& shown) {
+void draw_erase_white(int wait_ms, const Figure& figure, const Shown& shown) {
     setcolor(15);
-    figure();
-    setcolor(0);
-    if (wait_ms > 0) delay(wait_ms);
-    shown();
-    setcolor(0);
-    figure();
-    setcolor(15);
+    draw_erase(wait_ms, figure, [&] {
+        shown();
+        setcolor(0);
+    });
 }
 
 template <class Figure>
-void draw_erase(int wait_ms, const Figure& figure) {
-    draw_erase(wait_ms, figure, [] {});
+void draw_erase_white(int wait_ms, const Figure& figure) {
+    draw_erase_white(wait_ms, figure, [] {});
 }
 
 // A slide: `text` in the current text style at y, one draw-erase step at each

@@ -50,7 +50,7 @@ void funnels() {
 // itself to just above the deck (the circle's lowest point at y = 294).
 void bomb() {
     delay(350);
-    for (int y = 60; y <= 289; ++y) draw_erase(2, [y] { circle(320, y, 5); });
+    for (int y = 60; y <= 289; ++y) draw_erase_white(2, [y] { circle(320, y, 5); });
 }
 
 // A white disc fills from the centre outwards and is blanked from its rim

@@ -34,7 +34,7 @@ void craft(int t) {
 // From the nose of the craft with its tail at t = 120 (x = 215), a half ring
 // opens to the right until it reaches x = 415, across the resting saucer.
 void blast() {
-    for (int r = 0; r <= 200; ++r) draw_erase(2, [r] { arc(215, 35, 270, 90, r); });
+    for (int r = 0; r <= 200; ++r) draw_erase_white(2, [r] { arc(215, 35, 270, 90, r); });
 }
 
 // Seven writes from where the launch left the cursor (row 23). They run past
@@ -61,7 +61,7 @@ void thesu5() {
 
     // Just above the caption: the craft's erasing takes the stars on its
     // track and leaves the caption whole.
-    for (int t = 10; t <= 750; ++t) draw_erase(9, [t] { craft(t); });
+    for (int t = 10; t <= 750; ++t) draw_erase_white(9, [t] { craft(t); });
     clearviewport();
 
     saucer_pass(2, 320);
@@ -70,7 +70,7 @@ void thesu5() {
     // The craft and the blast cross the resting saucer; their black erasing
     // cuts pixels out of it, and what is left of it stays.
     for (int t = 10; t <= 640; ++t) {
-        draw_erase(15, [t] { craft(t); });
+        draw_erase_white(15, [t] { craft(t); });
         if (t == 120) blast();
     }
 

@@ -66,7 +66,7 @@ void thesu1() {
     emblem();
 
     // The ring shows only from r = 400 on, when it reaches into the corners.
-    for (int r = 521; r >= 200; --r) draw_erase(5, [r] { circle(320, 240, r); });
+    for (int r = 521; r >= 200; --r) draw_erase_white(5, [r] { circle(320, 240, r); });
     circle(320, 240, 200);
 
     settextstyle(1, 0, 2);

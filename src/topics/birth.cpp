@@ -1,6 +1,7 @@
 // birth.cpp - the birth of a star `birth1`: a cloud of hydrogen rings drifts
 // together, a star is born as a growing ring with a white core, and two text
 // pages follow with a pulsing star in their panel.
+#include "kit/figures.h"
 #include "screens.h"
 #include "topics/star_rings.h"
 #include "topics/textpage.h"
@@ -81,11 +82,7 @@ void contracting_cloud() {
             white_caption(10, 460, "   PROTOSTAR IS FORMED - CLOUD OF  HYDROGEN GAS ");
             delay(500);
         }
-        draw_cloud(cloud);
-        setcolor(0);
-        delay(35);
-        draw_cloud(cloud);
-        setcolor(15);
+        draw_erase(35, [&] { draw_cloud(cloud); });
         // The step is double; the sum goes back into single precision.
         for (Molecule& m : cloud) m.moving = static_cast<float>(m.moving + m.step);
     }

@@ -1,6 +1,7 @@
 // comet.cpp - the comets screen `comet`: a text page about comets, then the
 // path of Halley's comet round the sun, two laps of six places, after which
 // the screen returns by itself.
+#include "kit/figures.h"
 #include "screens.h"
 #include "topics/textpage.h"
 
@@ -27,10 +28,6 @@ constexpr char kComets[16][50] = {
     "Comets have highly elliptical orbits.",
 };
 
-struct Segment {
-    int x1, y1, x2, y2;
-};
-
 // A place of the comet on its path: the head, a circle of radius 8, and the
 // two lines of its tail, which meet at a point away from the sun.
 struct CometPlace {
@@ -55,7 +52,7 @@ constexpr CometPlace kPath[6] = {
 void draw_comet(const CometPlace& p) {
     circle(p.x, p.y, 8);
     if (!p.tail) return;
-    for (const Segment& s : p.lines) line(s.x1, s.y1, s.x2, s.y2);
+    for (const Segment& s : p.lines) line(s);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // of the five constellations the introduction lists. Every page carries a
 // black sky panel at the right with a random field of stars and, on four of
 // them, the seven stars of its constellation as white discs.
+#include "kit/figures.h"
 #include "screens.h"
 #include "topics/textpage.h"
 
@@ -103,14 +104,6 @@ constexpr char kConstellations[78][41] = {
 
 constexpr Panel kSky = {385, 70, 600, 380};
 
-struct Point {
-    int x, y;
-};
-
-struct Segment {
-    Point from, to;
-};
-
 // The seven stars of each constellation, in panel coordinates. Ursa Minor is
 // the pattern of Ursa Major with its third star higher.
 constexpr Point kUrsaMajor[7] = {{25, 130}, {50, 121}, {77, 132}, {100, 121}, {118, 145}, {145, 140}, {155, 110}};
@@ -149,12 +142,8 @@ constexpr Segment kMapLines[28] = {
 // thins out to the right and downwards; what falls past the panel is clipped.
 // The generator is never reseeded, so the field depends on how many numbers
 // were drawn before.
-void star_field() {
-    for (int i = 0; i <= 500; ++i) {
-        const int y = random(i + 25) + 8;
-        const int x = random(i + 55);
-        putpixel(x, y, 15);
-    }
+void sky_stars() {
+    star_field({.first = 0, .last = 500, .y_spread = 25, .y_top = 8, .x_spread = 55});
 }
 
 // A constellation's panel: its seven stars as solid white discs, then the
@@ -165,13 +154,13 @@ void sky_with_discs() {
     setfillstyle(1, 15);
     for (const Point& s : stars) circle(s.x, s.y, 3);
     for (const Point& s : stars) floodfill(s.x, s.y, 15);
-    star_field();
+    sky_stars();
 }
 
 // The Pleiades have no pattern: the field alone.
 void sky_without_discs() {
     setcolor(15);
-    star_field();
+    sky_stars();
 }
 
 // A page of the screen: its slice of the rows beside the sky panel. The
@@ -200,7 +189,7 @@ TextPage sky_page(const char* heading, int first_row, int rows, void (*picture)(
 void star_map() {
     while (!kbhit()) {
         setlinestyle(1, 0, 1);
-        for (const Segment& l : kMapLines) line(l.from.x, l.from.y, l.to.x, l.to.y);
+        for (const Segment& l : kMapLines) line(l);
         for (const Point& s : kMapStars) putpixel(s.x, s.y, 15);
     }
     clearviewport();
@@ -216,7 +205,7 @@ void star_map() {
 // (from the wipe), a thin solid line and the 8 by 8 font at size 1.
 void conste() {
     trace_screen("conste");
-    show_text_page(sky_page("CONSTELLATIONS", 0, 22, star_field));
+    show_text_page(sky_page("CONSTELLATIONS", 0, 22, sky_stars));
     star_map();
     show_text_page(sky_page("  URSA  MAJOR", 22, 14, sky_with_discs<kUrsaMajor>));
     show_text_page(sky_page("  URSA  MINOR", 36, 13, sky_with_discs<kUrsaMinor>));

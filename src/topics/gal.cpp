@@ -1,5 +1,6 @@
 // gal.cpp - the galaxy `gal`: three text pages about galaxies and the Milky
 // Way, then the Milky Way seen edge-on.
+#include "kit/figures.h"
 #include "screens.h"
 #include "topics/textpage.h"
 
@@ -82,10 +83,6 @@ constexpr char kGalaxy[70][47] = {
     "",
     "",
     "",
-};
-
-struct Point {
-    int x, y;
 };
 
 // The pointed ends of the disc, where the dotted edges close in.

@@ -2,6 +2,7 @@
 // dwarf `white`. Each plays an animation on the black screen and ends with a
 // text page whose panel repeats a small one until a key is waiting; that key
 // is left for the sub-menu.
+#include "kit/figures.h"
 #include "screens.h"
 #include "topics/star_rings.h"
 #include "topics/textpage.h"
@@ -59,13 +60,10 @@ constexpr char kWhiteDwarfText[12][47] = {
 void giant_pulse() {
     int s = 30;
     for (int r = 40; r <= 65; ++r) {
-        circle(100, 150, r);
-        circle(100, 150, s);
-        setcolor(0);
-        delay(45);
-        circle(100, 150, r);
-        circle(100, 150, s);
-        setcolor(15);
+        draw_erase(45, [&] {
+            circle(100, 150, r);
+            circle(100, 150, s);
+        });
         if (s > 15) --s;
     }
     circle(100, 150, 65);

@@ -1,6 +1,7 @@
 // star_rings.cpp - the captions, rings and cores of the star animations.
 #include "topics/star_rings.h"
 
+#include "kit/figures.h"
 #include "platform.h"
 
 namespace nebulark {
@@ -19,11 +20,7 @@ void press_any_key(int y) {
 void ring_sweep(int x, int y, int from, int to, int ms) {
     const int step = from <= to ? 1 : -1;
     for (int r = from;; r += step) {
-        circle(x, y, r);
-        setcolor(0);
-        delay(ms);
-        circle(x, y, r);
-        setcolor(15);
+        draw_erase(ms, [&] { circle(x, y, r); });
         if (r == to) break;
     }
 }

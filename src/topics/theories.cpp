@@ -1,6 +1,7 @@
 // theories.cpp - the three cosmological theories: the Big Bang `theory1` with
 // its animation `bigb`, the pulsating theory `theory2` and the steady state
 // theory `theory3`, each one text page.
+#include "kit/figures.h"
 #include "screens.h"
 #include "topics/textpage.h"
 
@@ -77,11 +78,7 @@ constexpr int kExpansionFrames = 350;
 // deeper than the last; those right of or below the panel are cut off. The
 // y is drawn from the generator before the x.
 void bigbang_stars() {
-    for (int i = 320; i <= 500; ++i) {
-        const int y = random(i);
-        const int x = random(i + 55);
-        putpixel(x, y, 15);
-    }
+    star_field({.first = 320, .last = 500, .x_spread = 55});
 }
 
 }  // namespace
