@@ -288,6 +288,13 @@ void start_graphics() {
     nebulark::initgraph(&gd, &gm, "");
 }
 
+std::function<void()> on_screen(void (*screen)()) {
+    return [screen] {
+        start_graphics();
+        screen();
+    };
+}
+
 void start_at_menu() {
     start_graphics();
     nebulark::menu();

@@ -67,6 +67,10 @@ std::vector<int> picture();
 // Starts graphics, as the presentation does before its first screen.
 void start_graphics();
 
+// A program for run_headless that starts graphics, as the presentation does,
+// and opens on `screen`.
+std::function<void()> on_screen(void (*screen)());
+
 // Starts graphics and opens the main menu: a program for run_headless whose
 // first key picks a topic.
 void start_at_menu();

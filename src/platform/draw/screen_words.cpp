@@ -3,6 +3,7 @@
 #include "draw/screen_words.h"
 
 #include <algorithm>
+#include <array>
 
 #include "draw/fonts.h"
 #include "draw/state.h"
@@ -101,7 +102,13 @@ bool cell_shows(int column, int row, char c) {
 struct Item {
     Box box;
     std::string s;
+    std::array<int, 3> key = {};  // what the reading order sorts by
 };
+
+// One sort for both passes of the reading order, by each item's key.
+void sort_by_key(std::vector<Item>& items) {
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+}
 
 }  // namespace
 
@@ -213,18 +220,22 @@ std::vector<std::string> ScreenWords::words() const {
     }
 
     // Reading order: by the top edge; texts whose tops lie within half the
-    // height of a line's first text make one line, read left to right.
-    std::stable_sort(kept.begin(), kept.end(), [](const Item& a, const Item& b) { return a.box.top < b.box.top; });
-    std::vector<std::string> out;
-    for (std::size_t from = 0; from < kept.size();) {
-        const Box& head = kept[from].box;
-        std::size_t to = from + 1;
-        while (to < kept.size() && kept[to].box.top <= head.top + (head.bottom - head.top) / 2) ++to;
-        std::stable_sort(kept.begin() + static_cast<std::ptrdiff_t>(from), kept.begin() + static_cast<std::ptrdiff_t>(to),
-                         [](const Item& a, const Item& b) { return a.box.left < b.box.left; });
-        for (std::size_t i = from; i < to; ++i) out.push_back(std::move(kept[i].s));
+    // height of a line's first text make one line, read left to right. Ties
+    // keep the order the texts were drawn in.
+    for (std::size_t i = 0; i < kept.size(); ++i) kept[i].key = {kept[i].box.top, static_cast<int>(i), 0};
+    sort_by_key(kept);
+    int line = 0;
+    for (std::size_t from = 0; from < kept.size(); ++line) {
+        const Box head = kept[from].box;
+        std::size_t to = from;
+        for (; to < kept.size() && kept[to].box.top <= head.top + (head.bottom - head.top) / 2; ++to) {
+            kept[to].key = {line, kept[to].box.left, kept[to].key[1]};
+        }
         from = to;
     }
+    sort_by_key(kept);
+    std::vector<std::string> out;
+    for (Item& item : kept) out.push_back(std::move(item.s));
     return out;
 }
 

@@ -12,10 +12,6 @@
 
 namespace {
 
-void start(void (*screen)()) {
-    test::start_graphics();
-    screen();
-}
 // Four digits standing alone, from 1900 to 2099.
 bool has_year(const std::string& s) {
     auto digit = [&](std::size_t i) { return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); };
@@ -27,8 +23,8 @@ bool has_year(const std::string& s) {
     return false;
 }
 
-void start_opinion() { start(nebulark::exit2); }
-void start_farewell() { start(nebulark::ti2); }
+const auto start_opinion = test::on_screen(nebulark::exit2);
+const auto start_farewell = test::on_screen(nebulark::ti2);
 
 // ---- Opinion bar ----------------------------------------------------------------
 

@@ -1,14 +1,17 @@
-// The page frame, the closing wipe, the line sweep and the sound hook.
+// The page frame, the closing wipe, the line sweep and the sound hook; the page
+// frame pixel by pixel over every kind of screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "draw/state.h"
 #include "menus/card.h"
 #include "screens.h"
+#include "support/draw_test.h"
 #include "support/harness.h"
 
 namespace {
@@ -172,10 +175,7 @@ TEST(DrawingState, LeftByFrameWipeAndSweep) {
 }
 
 TEST(Sweep, IsUnpaced) {
-    const auto run = test::run_headless("", {}, [] {
-        test::start_graphics();
-        nebulark::op();
-    });
+    const auto run = test::run_headless("", {}, test::on_screen(nebulark::op));
     EXPECT_TRUE(run.of("delay").empty());
 }
 
@@ -260,3 +260,109 @@ TEST(Music, RecordsItsCueAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace nebulark {
+namespace {
+
+using test::colours_in;
+using test::px;
+
+using PageFramePixels = test::DrawTest;
+
+// ---- The page frame pixel by pixel -----------------------------------------------------
+
+bool in_banner(int x, int y) { return x >= 215 && x <= 415 && y <= 35; }
+
+// Inside the octagon: x 30..610, y 10..470, corners cut along x + y = 55 etc.
+bool in_octagon(int x, int y) {
+    return x > 31 && x < 609 && y > 11 && y < 469 && x + y > 57 && (639 - x) + y > 57 &&
+           x + (479 - y) > 57 && (639 - x) + (479 - y) > 57;
+}
+
+void check_frame() {
+    // Border, 3 pixels of red all round.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(px(100, i), 4);
+        EXPECT_EQ(px(100, 479 - i), 4);
+        EXPECT_EQ(px(i, 240), 4);
+        EXPECT_EQ(px(639 - i, 240), 4);
+    }
+    // Margin dark grey, outside the pillars and between them and the page.
+    for (auto [x, y] : {std::pair{5, 240}, {25, 240}, {615, 240}, {635, 240}, {100, 5}, {100, 475},
+                        {15, 15}, {15, 465}, {625, 15}, {625, 465}, {33, 14}, {606, 14}, {33, 465}, {606, 465}}) {
+        EXPECT_EQ(px(x, y), 8) << x << "," << y;
+    }
+    // Pillars: cyan from the caps' inner edge down to the bottom cap, nothing else inside.
+    for (int x0 : {10, 620}) {
+        EXPECT_EQ(colours_in(x0 + 2, 31, x0 + 8, 449), std::set<int>{3}) << x0;
+        EXPECT_EQ(px(x0 + 5, 27), 3);
+        EXPECT_EQ(px(x0 + 5, 453), 3);
+        EXPECT_EQ(px(x0 + 5, 24), 4);
+        EXPECT_EQ(px(x0 + 5, 456), 4);
+        EXPECT_EQ(px(x0 + 5, 23), 8);
+        EXPECT_EQ(px(x0 + 5, 457), 8);
+    }
+    // The page: light blue everywhere inside the red octagon.
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            if (in_octagon(x, y) && !in_banner(x, y)) {
+                ASSERT_EQ(px(x, y), 9) << x << "," << y;
+            }
+    EXPECT_EQ(px(31, 240), 4);
+    EXPECT_EQ(px(28, 240), 8);
+    EXPECT_EQ(px(40, 30), 9);
+    // Outside the banner, only the frame's four colours.
+    std::set<int> seen;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            if (!in_banner(x, y)) seen.insert(px(x, y));
+    EXPECT_EQ(seen, (std::set<int>{3, 4, 8, 9}));
+}
+
+TEST_F(PageFramePixels, ComeOutRightOnAnyScreen) {
+    std::vector<std::uint8_t> reference;
+    const char* screens[] = {"black", "after the line sweep", "over a menu card"};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(screens[k]);
+        detail::reset_graphics();
+        if (k == 1) {
+            for (int x = 0; x < 640; ++x) {
+                setlinestyle(0, 0, 3);
+                setcolor(9);
+                line(x, 0, x, 480);
+            }
+        }
+        if (k == 2) {
+            detail::reset_graphics();
+            baground();
+            setcolor(0);
+            for (int i = 0; i < 6; ++i) {
+                rectangle(225, 90 + 50 * i, 415, 125 + 50 * i);
+                circle(240, 107 + 50 * i, 8);
+            }
+            setfillstyle(1, 14);
+            floodfill(300, 100, 0);
+            putpixel(35, 240, 0);
+            line(32, 200, 608, 201);
+        }
+        baground();
+        check_frame();
+        const auto& p = detail::fb().px;
+        if (k == 0) {
+            reference.assign(p.begin(), p.end());
+        } else {
+            for (int y = 0; y < SCREEN_HEIGHT; ++y)
+                for (int x = 0; x < SCREEN_WIDTH; ++x)
+                    if (!in_banner(x, y)) {
+                        const auto i = static_cast<std::size_t>(y * SCREEN_WIDTH + x);
+                        ASSERT_EQ(p[i], reference[i]) << x << "," << y;
+                    }
+        }
+        EXPECT_EQ(detail::gs().colour, 0);
+        EXPECT_EQ(detail::gs().thickness, 1);
+        EXPECT_EQ(detail::gs().fill_colour, 9);
+    }
+}
+
+}  // namespace
+}  // namespace nebulark

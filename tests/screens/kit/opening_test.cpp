@@ -12,18 +12,11 @@
 
 namespace {
 
-void start(void (*screen)()) {
-    test::start_graphics();
-    screen();
-}
-
-void start_intro() { start(nebulark::intro); }
-void start_loading() {
-    start([] {
-        nebulark::open();
-        nebulark::kj();
-    });
-}
+const auto start_intro = test::on_screen(nebulark::intro);
+const auto start_loading = test::on_screen([] {
+    nebulark::open();
+    nebulark::kj();
+});
 
 std::vector<double> delays_in(const std::vector<test::Event>& events) {
     std::vector<double> out;

@@ -13,10 +13,7 @@
 
 namespace {
 
-void start_title() {
-    test::start_graphics();
-    nebulark::ti1();
-}
+const auto start_title = test::on_screen(nebulark::ti1);
 
 // The delays of `events` up to (not including) the first key taken by getch.
 std::vector<double> delays_before_key(const std::vector<test::Event>& events) {

@@ -18,10 +18,7 @@ namespace {
 
 using test::Event;
 
-void start_quiz() {
-    test::start_graphics();
-    nebulark::quiz();
-}
+const auto start_quiz = test::on_screen(nebulark::quiz);
 
 // The trace of one quiz cut at its clearviewport calls: page 0 is the
 // instruction screen, pages 1 to 10 the questions, page 11 the result screen.

@@ -17,154 +17,28 @@
 #include "story/figures.h"
 #include "support/harness.h"
 #include "support/layout.h"
+#include "support/picture.h"
+#include "support/trace.h"
 
 namespace {
 
 namespace nk = nebulark;
 using test::Event;
 
+using test::at;
+using test::console_row;
+using test::delays_of;
+using test::drawn;
+using test::find;
+using test::is_draw;
+using test::lit;
+using test::Picture;
+using test::picture;
+using test::Replay;
 using test::start_at_menu;
 using test::start_graphics;
 
-void start_film() {
-    start_graphics();
-    nk::thesup();
-}
-
-test::Options drawn() {
-    test::Options options;
-    options.trace_draw = true;
-    return options;
-}
-
-using Picture = std::vector<int>;
-
-using test::picture;
-
-int at(const Picture& p, int x, int y) { return p[static_cast<std::size_t>(y * 640 + x)]; }
-
-// Pixels that are not colour 0 inside a rectangle (inclusive).
-int lit(const Picture& p, int left, int top, int right, int bottom) {
-    int n = 0;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) n += at(p, x, y) != 0;
-    return n;
-}
-
-bool is_draw(const Event& e, const std::string& op) { return e.ev() == "draw" && e.str("op") == op; }
-
-bool is_draw(const Event& e, const std::string& op, const std::vector<double>& args) {
-    return is_draw(e, op) && e.array("args") == args;
-}
-
-// Index of the first event at or after `from` that `pred` accepts; events.size() if none.
-std::size_t find(const std::vector<Event>& events, const std::function<bool(const Event&)>& pred,
-                 std::size_t from = 0) {
-    for (std::size_t i = from; i < events.size(); ++i)
-        if (pred(events[i])) return i;
-    return events.size();
-}
-
-std::map<double, int> delays_of(const std::vector<Event>& events) {
-    std::map<double, int> out;
-    for (const Event& e : events)
-        if (e.ev() == "delay") ++out[e.num("ms")];
-    return out;
-}
-
-// ---- Replaying a traced run ------------------------------------------------------
-// Plays the drawing calls of a run traced with trace_draw again on a fresh
-// screen, so that a test can look at the picture as it stood after any event,
-// also between two drawings where the film does not wait.
-class Replay {
-public:
-    explicit Replay(const std::vector<Event>& events) : events_(events) { fresh_screen(); }
-
-    // A black screen with every drawing state at its start, drawing instantly.
-    static void fresh_screen() {
-        nk::detail::reset_all();
-        nk::detail::set_draw_rate(0);
-    }
-
-    // The picture after events [0, end).
-    Picture to(std::size_t end) {
-        for (; next_ < end && next_ < events_.size(); ++next_) apply(events_[next_]);
-        return picture();
-    }
-
-private:
-    static int arg(const std::vector<double>& a, std::size_t i) { return static_cast<int>(a.at(i)); }
-
-    static void apply(const Event& e) {
-        const std::string& ev = e.ev();
-        if (ev == "text") {
-            nk::outtextxy(static_cast<int>(e.num("x")), static_cast<int>(e.num("y")), e.str("s").c_str());
-        } else if (ev == "clearviewport") {
-            nk::clearviewport();
-        } else if (ev == "graphdefaults") {
-            nk::graphdefaults();
-        } else if (ev == "bkcolor") {
-            nk::setbkcolor(static_cast<int>(e.num("color")));
-        } else if (ev == "viewport") {
-            const auto r = e.array("rect");
-            nk::setviewport(arg(r, 0), arg(r, 1), arg(r, 2), arg(r, 3), e.fields.at("clip") == test::Value(true));
-        } else if (ev == "gotoxy") {
-            nk::gotoxy(static_cast<int>(e.num("col")), static_cast<int>(e.num("row")));
-        } else if (ev == "console") {
-            nk::cout << e.str("s");
-        } else if (ev == "draw") {
-            draw(e.str("op"), e.array("args"));
-        }
-    }
-
-    static void draw(const std::string& op, const std::vector<double>& a) {
-        if (op == "setcolor") nk::setcolor(arg(a, 0));
-        else if (op == "setlinestyle") nk::setlinestyle(arg(a, 0), static_cast<unsigned>(arg(a, 1)), arg(a, 2));
-        else if (op == "setfillstyle") nk::setfillstyle(arg(a, 0), arg(a, 1));
-        else if (op == "settextstyle") nk::settextstyle(arg(a, 0), arg(a, 1), arg(a, 2));
-        else if (op == "putpixel") nk::putpixel(arg(a, 0), arg(a, 1), arg(a, 2));
-        else if (op == "line") nk::line(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3));
-        else if (op == "rectangle") nk::rectangle(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3));
-        else if (op == "circle") nk::circle(arg(a, 0), arg(a, 1), arg(a, 2));
-        else if (op == "arc") nk::arc(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3), arg(a, 4));
-        else if (op == "ellipse") nk::ellipse(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3), arg(a, 4), arg(a, 5));
-        else if (op == "sector") nk::sector(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3), arg(a, 4), arg(a, 5));
-        else if (op == "floodfill") nk::floodfill(arg(a, 0), arg(a, 1), arg(a, 2));
-        else if (op == "drawpoly") {
-            std::vector<int> points;
-            for (std::size_t i = 1; i < a.size(); ++i) points.push_back(arg(a, i));
-            nk::drawpoly(arg(a, 0), points.data());
-        } else {
-            ADD_FAILURE() << "replay does not know the drawing call " << op;
-        }
-    }
-
-    const std::vector<Event>& events_;
-    std::size_t next_ = 0;
-};
-
-// ---- Reading the console grid back ---------------------------------------------
-// The text of console row `row` (1..30) as the screen shows it, each 8 x 16
-// cell matched against the console font ('?' for a cell it does not hold),
-// without its trailing blanks.
-std::string console_row(const Picture& p, int row) {
-    const auto& font = nk::detail::fonts::kFont8x16;
-    std::string out;
-    for (int col = 1; col <= 80; ++col) {
-        const int x0 = (col - 1) * 8, y0 = (row - 1) * 16;
-        char found = '?';
-        for (int c = 32; c <= 126 && found == '?'; ++c) {
-            const std::uint8_t* glyph = font.glyph(c);
-            bool same = true;
-            for (int r = 0; r < 16 && same; ++r)
-                for (int i = 0; i < 8 && same; ++i) same = (at(p, x0 + i, y0 + r) != 0) == (((glyph[r] >> (7 - i)) & 1) != 0);
-            if (same) found = static_cast<char>(c);
-        }
-        out += found;
-    }
-    out.erase(out.find_last_not_of(' ') + 1);
-    return out;
-}
+const auto start_film = test::on_screen(nk::thesup);
 
 std::size_t first_column(const std::string& row) { return row.find_first_not_of(' ') + 1; }
 

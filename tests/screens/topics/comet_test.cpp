@@ -22,10 +22,7 @@ constexpr const char* kCaption = "PATH FOLLOWED BY HALEYS COMET AROUND THE SUN";
 
 using test::start_at_menu;
 
-void comet_alone() {
-    test::start_graphics();
-    nebulark::comet();
-}
+const auto comet_alone = test::on_screen(nebulark::comet);
 
 // What must stay on the screen after the animation: the sun, its label and
 // the caption on black.

@@ -16,6 +16,7 @@
 #include "support/harness.h"
 #include "support/layout.h"
 #include "support/texts.h"
+#include "support/trace.h"
 
 namespace {
 
@@ -24,18 +25,8 @@ using test::Text;
 
 using test::start_at_menu;
 
-void conste_alone() {
-    test::start_graphics();
-    nebulark::conste();
-}
-
-test::Options drawn(double max_time_ms = -1, double draw_rate = 0) {
-    test::Options options;
-    options.trace_draw = true;
-    options.max_time_ms = max_time_ms;
-    options.draw_rate = draw_rate;
-    return options;
-}
+const auto conste_alone = test::on_screen(nebulark::conste);
+using test::drawn;
 
 constexpr int kSkyLeft = 385, kSkyTop = 70, kSkyRight = 600, kSkyBottom = 380;
 

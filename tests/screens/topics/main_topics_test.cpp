@@ -11,6 +11,7 @@
 #include "run/clock.h"
 #include "screens.h"
 #include "support/harness.h"
+#include "support/picture.h"
 #include "support/texts.h"
 
 namespace {
@@ -19,15 +20,11 @@ using nebulark::detail::gs;
 using test::Text;
 
 test::Run run_screen(void (*screen)(), const std::string& keys) {
-    return test::run_headless(keys, {}, [screen] {
-        test::start_graphics();
-        screen();
-    });
+    return test::run_headless(keys, {}, test::on_screen(screen));
 }
 
+using test::at;
 using test::picture;
-
-int at(const std::vector<int>& pic, int x, int y) { return pic[static_cast<std::size_t>(y * 640 + x)]; }
 
 // What a whole-screen fill in this pattern and colour shows at each pixel.
 std::vector<int> pattern_screen(int pattern, int colour) {
@@ -211,10 +208,7 @@ TEST(Solar, TableInItsBoxWithDottedRules) {
 TEST(Solar, KeyTypedDuringThePictureEndsItOnceComplete) {
     test::Options paced;
     paced.draw_rate = nebulark::platform::kDefaultDrawRate;
-    const auto run = test::run_headless("@1:x", paced, [] {
-        test::start_graphics();
-        nebulark::solar();
-    });
+    const auto run = test::run_headless("@1:x", paced, test::on_screen(nebulark::solar));
     EXPECT_EQ(run.status, 3);
     const auto keys = run.of("key");
     ASSERT_EQ(keys.size(), 1u);

@@ -1,4 +1,4 @@
-// raster_pixels_test.cpp - the exact pixels of the curves, slices and lines on
+// conics_pixels_test.cpp - the exact pixels of the curves, slices and lines on
 // a table of cases: angles across 0 and 360 degrees, tiny and huge radii, both
 // thicknesses, clipped and unclipped. The hashes are those of the straight
 // per-pixel angle test these operations were first written with, so a faster

@@ -1,0 +1,61 @@
+// window.h - the window backend's window and the way its frames reach the
+// screen: an accelerated renderer's texture, brought up to date where the
+// picture changed, or without a GPU the window's own surface, into which only
+// the changed areas are scaled and sent (the choice: renderer.h).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/present.h"
+#include "backends/sdl/surface.h"
+#include "run/backend.h"
+#include "screen.h"
+
+namespace nebulark::platform {
+
+class Window {
+public:
+    // Opens the window at `scale` (0 picks one from the desktop), full screen
+    // when asked, with set_window_icon's icon. Throws std::runtime_error when
+    // it cannot. SDL's video is started.
+    Window(int scale, bool fullscreen);
+    ~Window() { close(); }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Shows the frame: of a frame that changed, only the changed areas; an
+    // unchanged frame is shown again only when the window needs it.
+    void show(const Host::Frame& frame);
+    bool needs_repaint() const { return repaint_; }
+    void repaint() { repaint_ = true; }  // exposed, resized, shown again
+    void texture_lost() {                // the renderer lost what it held
+        repaint_ = true;
+        texture_lost_ = true;
+    }
+    void toggle_fullscreen();
+
+private:
+    void open(int scale, bool fullscreen);
+    void set_icon();  // set_window_icon's picture, when there is one
+    void close();
+    bool show_with_renderer(const Host::Frame& frame);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::optional<SurfacePicture> surface_;  // without a renderer: the window's own surface
+    std::string renderer_name_;
+    // With a renderer: the picture in 32 bits, kept up to date area by area
+    // and copied into the texture where it changed.
+    std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
+    WindowPicture texture_picture_;
+    bool texture_lost_ = true;  // the texture must be filled again as a whole
+    bool repaint_ = true;       // the window needs the last frame again
+};
+
+}  // namespace nebulark::platform
