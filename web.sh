@@ -3,22 +3,37 @@
 # look on http://127.0.0.1:8000/. build-web/ holds all the page needs: the page
 # (index.html), its script (nebulark.js) and its WebAssembly (nebulark.wasm).
 #   ./web.sh                 build and serve (Ctrl+C stops the server)
+#   ./web.sh --port N        build and serve on port N
 #   ./web.sh --build-only    build only
 set -euo pipefail
 cd "$(dirname "$0")"
+usage="usage: ./web.sh [--port N | --build-only]"
 serve=1
-if (($# > 1)); then
-  echo "web.sh: one option at most (usage: ./web.sh [--build-only])" >&2
+port=8000
+while (($#)); do
+  case "$1" in
+    --build-only) serve=0 ;;
+    --port)
+      if (($# < 2)); then
+        echo "web.sh: --port needs a number ($usage)" >&2
+        exit 2
+      fi
+      port=$2
+      shift
+      ;;
+    --port=*) port=${1#--port=} ;;
+    *)
+      echo "web.sh: unknown option '$1' ($usage)" >&2
+      exit 2
+      ;;
+  esac
+  shift
+done
+if ! [[ $port =~ ^[0-9]{1,5}$ ]] || ((10#$port < 1 || 10#$port > 65535)); then
+  echo "web.sh: --port needs a number from 1 to 65535, not '$port'" >&2
   exit 2
 fi
-case "${1:-}" in
-  "") ;;
-  --build-only) serve=0 ;;
-  *)
-    echo "web.sh: unknown option '$1' (usage: ./web.sh [--build-only])" >&2
-    exit 2
-    ;;
-esac
+port=$((10#$port))
 
 bash scripts/setup.sh --web
 # Debian's emscripten finds its JavaScript modules here.
@@ -30,6 +45,24 @@ cmake --install build-wasm --prefix build-web >/dev/null
 ls -l build-web
 
 if ((serve)); then
-  echo "serving build-web/ on http://127.0.0.1:8000/ (Ctrl+C stops)"
-  exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web
+  # A port that is taken ends the script with one line and status 1.
+  exec python3 - "$port" build-web <<'PY'
+import functools, http.server, sys
+
+port, folder = int(sys.argv[1]), sys.argv[2]
+class Files(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+handler = functools.partial(Files, directory=folder)
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+except OSError as e:
+    print(f"web.sh: port {port} cannot be used ({e.strerror}); try ./web.sh --port N with another N", file=sys.stderr)
+    sys.exit(1)
+print(f"serving build-web/ on http://127.0.0.1:{port}/ (Ctrl+C stops)", flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+PY
 fi

@@ -294,7 +294,7 @@ public:
         SDL_UpdateTexture(texture_, nullptr, pixels_.data(), nebulark::SCREEN_WIDTH * 4);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        const platform::Rect place = platform::picture_rect(w, h);
+        const platform::Rect place = platform::picture_rect(w, h, platform::ScaleMode::integer);
         const SDL_Rect dst{place.x, place.y, place.w, place.h};
         if (dst.x > 0 || dst.y > 0) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -310,17 +310,26 @@ private:
     std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(nebulark::SCREEN_WIDTH * nebulark::SCREEN_HEIGHT);
 };
 
+// The window sizes the frames are shown in: scale 2, where both ways of
+// fitting give the same picture, and two where the picture is filtered.
+struct WindowSize {
+    int w, h;
+};
+constexpr WindowSize kWindowSizes[] = {{1280, 960}, {1366, 768}, {1920, 1080}};
+
 // Processor time per frame, in milliseconds, of showing `shots` three times
-// over in a fresh 1280 x 960 window (scale 2) the one way or the other.
-double cpu_ms_per_frame(const std::vector<Shot>& shots, bool changed_areas) {
-    SDL_Window* window = SDL_CreateWindow("THE NEBULARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960,
-                                          SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+// over in a fresh window of `size` the one way or the other (the whole-frame
+// way at whole factors only).
+double cpu_ms_per_frame(const std::vector<Shot>& shots, bool changed_areas, WindowSize size,
+                        platform::ScaleMode mode) {
+    SDL_Window* window = SDL_CreateWindow("THE NEBULARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                                          size.h, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!window) return -1;
     SDL_PumpEvents();
     constexpr int kRounds = 3;
     double cpu = 0;
     if (changed_areas) {
-        platform::SurfacePicture picture(window);
+        platform::SurfacePicture picture(window, mode);
         const double start = cpu_seconds();
         for (int round = 0; round < kRounds; ++round) {
             for (const Shot& shot : shots) {
@@ -345,10 +354,13 @@ double cpu_ms_per_frame(const std::vector<Shot>& shots, bool changed_areas) {
 }
 
 // The same frames shown both ways in one run, in turns: arg 0 the title
-// animation, 1 the whole picture changing every frame.
+// animation, 1 the whole picture changing every frame; the second arg picks
+// the window size. The changed areas are shown fitted (the default) and at
+// whole factors.
 void BM_WindowShowChangedAreas(benchmark::State& state) {
     if (!have_display(state)) return;
     const bool title = state.range(0) == 0;
+    const WindowSize size = kWindowSizes[state.range(1)];
     const std::vector<Shot> shots = title ? title_frames() : whole_changes();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -357,25 +369,31 @@ void BM_WindowShowChangedAreas(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        double whole = 0, changed = 0;
+        double whole = 0, fitted = 0, integer = 0;
         constexpr int kTurns = 3;
         for (int turn = 0; turn < kTurns; ++turn) {
-            whole += cpu_ms_per_frame(shots, false) / kTurns;
-            changed += cpu_ms_per_frame(shots, true) / kTurns;
+            whole += cpu_ms_per_frame(shots, false, size, platform::ScaleMode::integer) / kTurns;
+            fitted += cpu_ms_per_frame(shots, true, size, platform::ScaleMode::fit) / kTurns;
+            integer += cpu_ms_per_frame(shots, true, size, platform::ScaleMode::integer) / kTurns;
         }
-        state.SetIterationTime(changed / 1000);
+        state.SetIterationTime(fitted / 1000);
         state.counters["frames"] = static_cast<double>(shots.size());
         state.counters["whole_frame_ms_cpu"] = whole;
-        state.counters["changed_areas_ms_cpu"] = changed;
-        state.counters["ratio"] = changed / whole;
-        std::printf("%s, %zu frames at scale 2: whole frames %.3f ms, changed areas %.3f ms of processor time "
-                    "per frame (%.1f%%)\n",
-                    title ? "title animation" : "whole picture changing", shots.size(), whole, changed,
-                    100 * changed / whole);
+        state.counters["changed_areas_ms_cpu"] = fitted;
+        state.counters["changed_areas_integer_ms_cpu"] = integer;
+        const platform::Rect fit = platform::picture_rect(size.w, size.h, platform::ScaleMode::fit);
+        std::printf("%s, %zu frames, window %dx%d: whole frames at a whole factor %.3f ms; changed areas "
+                    "fitted to %dx%d %.3f ms, at a whole factor %.3f ms of processor time per frame\n",
+                    title ? "title animation" : "whole picture changing", shots.size(), size.w, size.h, whole,
+                    fit.w, fit.h, fitted, integer);
     }
     SDL_Quit();
 }
-BENCHMARK(BM_WindowShowChangedAreas)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowShowChangedAreas)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // The supernova at the default drawing rate, and its discs alone. Its shock
 // waves and its discs have no delay: in the window their pace is that of the
 // drawing-rate model. The shock waves take what is left of the whole once the

@@ -16,6 +16,20 @@ int row_text(int r) { return 175 + 50 * r; }  // top of the labels on row r
 constexpr int kBoxLeft[2] = {63, 398};
 constexpr int kBoxRight[2] = {235, 565};
 
+// The key a tap on an item stands for: its highlighted letter, or for an item
+// without one (the opinion bar's answers) the first character of its label;
+// 0 for an empty row.
+int item_key(const char* keys, const char* label) {
+    int key = 0;
+    if (keys) {
+        for (const char* k = keys; *k; ++k)
+            if (*k != ' ') key = static_cast<unsigned char>(*k);
+        return key;
+    }
+    while (label && *label == ' ') ++label;
+    return label ? static_cast<unsigned char>(*label) : 0;
+}
+
 void draw_heading(const MenuCard& card, int script) {
     settextstyle(script, 0, 5);
     setcolor(card.heading_colour);
@@ -39,6 +53,10 @@ void draw_boxes(const MenuCard& card) {
         for (int r = 0; r < card.box_rows; ++r) {
             line(kBoxLeft[c], row_line(r) - 10, kBoxRight[c], row_line(r) - 10);
             line(kBoxLeft[c], row_line(r) + 10, kBoxRight[c], row_line(r) + 10);
+            // A tap anywhere on the box, its rounded ends included.
+            const MenuColumn& column = card.columns[static_cast<std::size_t>(c)];
+            if (const int key = item_key(column.keys[r], column.labels[r]))
+                tap_area(kBoxLeft[c] - 10, row_line(r) - 10, kBoxRight[c] + 10, row_line(r) + 10, key);
         }
     }
 }
@@ -66,6 +84,7 @@ void draw_bottom_box(const MenuCard& card) {
     if (card.bottom_label) outtextxy(273, 385, card.bottom_label);
     setcolor(15);
     if (card.bottom_key) outtextxy(274, 385, card.bottom_key);
+    if (const int key = item_key(card.bottom_key, card.bottom_label)) tap_area(240, 390, 395, 410, key);
 }
 
 }  // namespace

@@ -27,10 +27,12 @@ namespace nebulark {
 enum class CardStep {
     heading,      // installuserfont("tscr.CHR"), size 5: the heading colour at (180, 50), black at (185, 55)
     question,     // triplex script, size 4, black at (20, 110)
-    boxes,        // black: the connectors of every span, then the box ends row by row, then each column's box sides
+    boxes,        // black: the connectors of every span, then the box ends row by row, then each column's box
+                  // sides; each box is marked as a tap area for its item's key
     labels,       // complex font, size 1, black; row by row, left column then right
     key_letters,  // complex font, size 1, white; row by row, left column then right
-    bottom_box,   // black box on y = 400 spanning x 240..395, its label at (273, 385), its key letter white at (274, 385)
+    bottom_box,   // black box on y = 400 spanning x 240..395, its label at (273, 385), its key letter white at
+                  // (274, 385); the box is a tap area for its key
     prompt,       // triplex script, size 1, black at (prompt_x, 445)
 };
 

@@ -7,6 +7,7 @@
 // the result screen in white on dark grey. The main menu calls `quiz` on Q with the screen cleared; it
 // returns after the result screen's key.
 #include <cstdint>
+#include <string>
 
 #include "kit/figures.h"
 #include "kit/trail.h"
@@ -64,6 +65,18 @@ bool answers(const char* option, int key) {
     if (first >= 'A' && first <= 'Z') return key == first || key == first - 'A' + 'a';
     if (first >= 'a' && first <= 'z') return key == first || key == first - 'a' + 'A';
     return key == first;
+}
+
+// A tap on an option's words (its padding blanks left out, a little room
+// around them) types its answer key.
+void mark_answer(int x, const char* option) {
+    const char* words = option;
+    while (*words == ' ') ++words;
+    const std::string blanks(option, words);
+    const int left = x + textwidth(blanks.c_str()), right = x + textwidth(option);
+    constexpr int kRoom = 12;
+    tap_area(left - kRoom, kOptionY - kRoom, right + kRoom, kOptionY + textheight(option) + kRoom,
+             static_cast<unsigned char>(*words));
 }
 
 struct Verdict {
@@ -143,6 +156,8 @@ void quiz() {
         for (int r = 0; r < 2 && q.rows[r] != nullptr; ++r) outtextxy(q.row_x[r], q.row_y[r], q.rows[r]);
         outtextxy(q.left_x, kOptionY, q.left);
         outtextxy(q.right_x, kOptionY, q.right);
+        mark_answer(q.left_x, q.left);
+        mark_answer(q.right_x, q.right);
 
         int key = getch();
         // A key without a character (an arrow, a function key) arrives as 0

@@ -1,12 +1,16 @@
 // The browser build end to end in headless Chromium: the page is served on
 // 127.0.0.1, opened, and driven with real key presses from the title through a
 // sub-menu and a topic page to the farewell and the end of the run; a second
-// page then tours every screen, one key at each key wait. At the key waits the
-// canvas must hold the very picture that the headless runner of the native
-// build snapshots at the same wait. On the way: the loading line, the web app
-// manifest and its icons, the words of the screen in the live region and the
-// title, starting again without a reload, the page opened again with the
-// network off, and a chapter opened from the address (#solar).
+// page then tours every screen, one key at each key wait; a phone-sized page
+// on a touch screen goes from the title to the galaxy by taps alone. At the
+// key waits the picture must be the very one that the headless runner of the
+// native build snapshots at the same wait. On the way: the loading line, the
+// web app manifest and its icons, the picture filling the page at the usual
+// screen sizes, the words of the screen in the live region and the title,
+// the keyboard handed to the page, starting again without a reload, the page
+// opened again with the network off, a chapter opened from the address
+// (#solar), and a page opened from the disk or without its WebAssembly saying
+// what is wrong.
 //
 //   node browser_test.mjs WEB_DIR NATIVE_BINARY
 //
@@ -48,8 +52,14 @@ const tourKeys = ['Space Space', 'G Space Space Space Space', 'T Space Space', '
                   'O M Space A Space Q', 'C Q', 'S Q', 'H Space', 'Q Space A B A B A B A B A B Space', 'E G Space']
   .join(' ').split(' ');
 const snapDir = fs.mkdtempSync(path.join(os.tmpdir(), 'nebulark-web-'));
-for (const [name, script] of [['path', keys], ['tour', tourKeys.join(' ')]]) {
-  execFileSync(nativeBin, ['--headless', '--keys', script, '--snap', path.join(snapDir, name)], { stdio: 'inherit' });
+// Taps alone: any key at the title and the introduction, G for GALAXY.
+const tapKeys = 'Space Space G';
+for (const [name, script] of [['path', keys], ['tour', tourKeys.join(' ')], ['touch', tapKeys]]) {
+  try {
+    execFileSync(nativeBin, ['--headless', '--keys', script, '--snap', path.join(snapDir, name)], { stdio: 'inherit' });
+  } catch (e) {
+    if (e.status !== 3) throw e;  // the taps' run stops at the galaxy's key wait
+  }
 }
 // The solar system opened as a chapter: its first picture is snapshot 1. The
 // run ends waiting on the table (status 3: its keys ran out).
@@ -63,6 +73,11 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://127.0.0.1');
   let root = webDir, name = url.pathname;
+  // The page as published without its WebAssembly.
+  if (name.startsWith('/nowasm/')) {
+    name = name.slice('/nowasm'.length);
+    if (name.endsWith('.wasm')) name = '/missing.wasm';
+  }
   if (name.startsWith('/snap/')) {
     root = snapDir;
     name = name.slice('/snap'.length);
@@ -86,8 +101,10 @@ const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
 const problems = [];
 const outside = [];
+// The pages of the keyboard runs share one context, and so what the page keeps in the browser.
+const desk = await browser.newContext({ viewport: { width: 1300, height: 1000 } });
 async function openPage() {
-  const p = await browser.newPage({ viewport: { width: 1300, height: 1000 } });
+  const p = await desk.newPage();
   p.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   p.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
   p.on('request', (r) => { if (!r.url().startsWith(base)) outside.push(r.url()); });
@@ -137,11 +154,11 @@ const traceLength = () => page.evaluate(() => window.nebulark.trace.length);
 const screensIn = (events) => events.filter((e) => e.ev === 'screen').map((e) => e.name);
 const keysIn = (events) => events.filter((e) => e.ev === 'key').map((e) => e.code);
 
-// The canvas against snapshot n of a headless run, pixel by pixel.
+// The picture against snapshot n of a headless run, pixel by pixel.
 async function sameAsSnapshot(n, run = 'path') {
   const name = `/snap/${run}/${String(n).padStart(4, '0')}.png`;
   const result = await page.evaluate(async (url) => {
-    const shown = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    const shown = window.nebulark.picture.getContext('2d').getImageData(0, 0, 640, 480).data;
     const blob = await (await fetch(url)).blob();
     const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     const canvas = new OffscreenCanvas(640, 480);
@@ -160,7 +177,8 @@ async function sameAsSnapshot(n, run = 'path') {
   if (result.width !== 640 || result.height !== 480) throw new Error(`snapshot ${name} is ${result.width}x${result.height}`);
   if (result.differ) {
     const shot = path.join(snapDir, `browser-${run}-${n}.png`);
-    await page.locator('#screen').screenshot({ path: shot });
+    fs.writeFileSync(shot, Buffer.from((await page.evaluate(() => window.nebulark.picture.toDataURL()))
+      .split(',')[1], 'base64'));
     throw new Error(`${result.differ} pixels differ from ${name}, the first at (${result.first.x}, ${result.first.y}); ` +
                     `the canvas is in ${shot}`);
   }
@@ -185,8 +203,19 @@ async function expectScreens(events, names) {
   for (const name of names) if (!seen.includes(name)) throw new Error(`screen ${name} not entered (entered: ${seen.join(', ')})`);
 }
 
+// The picture's and the stage's boxes on the page, in CSS pixels.
+const boxes = () => page.evaluate(() => {
+  const r = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+  return { canvas: r('screen'), stage: r('stage') };
+});
+function centred(canvas, stage, where) {
+  const offX = canvas.left + canvas.width / 2 - (stage.left + stage.width / 2);
+  const offY = canvas.top + canvas.height / 2 - (stage.top + stage.height / 2);
+  if (Math.abs(offX) > 1 || Math.abs(offY) > 1) throw new Error(`at ${where} the picture is off centre by ${offX}, ${offY}`);
+}
+
 // ---- The checks, in the order of the run ---------------------------------------------
-const figures = {};
+const figures = { sizes: [] };
 let mark = 0;
 
 // Presses a key and goes on to key wait n: the screens entered on the way, and
@@ -247,23 +276,40 @@ const checks = [
     if (kinds !== '192x192 any, 512x512 any, 512x512 maskable') throw new Error(`icons: ${kinds}`);
     if (found.favicon !== '32x32') throw new Error(`the favicon is ${found.favicon}`);
   }],
-  ['the canvas is scaled by the largest whole factor that fits and centred', async () => {
-    for (const [width, height, factor] of [[1400, 1100, 2], [1000, 800, 1], [2000, 1600, 3]]) {
+  ['the picture fills the page below its heading at the usual screen sizes, centred, its shape kept', async () => {
+    for (const [width, height] of [[1366, 768], [1920, 1080], [1024, 768], [1300, 1000]]) {
       await page.setViewportSize({ width, height });
-      await page.waitForFunction((w) => document.getElementById('screen').getBoundingClientRect().width === w,
-                                 640 * factor, { timeout: 10_000 }).catch(() => {});
-      const box = await page.evaluate(() => {
-        const r = (id) => document.getElementById(id).getBoundingClientRect();
-        return { canvas: r('screen'), stage: r('stage') };
-      });
-      const { canvas, stage } = box;
-      if (canvas.width !== 640 * factor || canvas.height !== 480 * factor) {
-        throw new Error(`at ${width}x${height} the canvas is ${canvas.width}x${canvas.height}, not ${factor} times 640x480`);
+      await page.waitForTimeout(100);
+      const { canvas, stage } = await boxes();
+      const want = Math.min(stage.height, stage.width * 3 / 4);
+      if (Math.abs(canvas.height - want) > 1 || Math.abs(canvas.width - want * 4 / 3) > 1.5) {
+        throw new Error(`at ${width}x${height} the picture is ${canvas.width}x${canvas.height}, not ${want * 4 / 3}x${want}`);
       }
-      const offX = canvas.left + canvas.width / 2 - (stage.left + stage.width / 2);
-      const offY = canvas.top + canvas.height / 2 - (stage.top + stage.height / 2);
-      if (Math.abs(offX) > 1 || Math.abs(offY) > 1) throw new Error(`at ${width}x${height} the canvas is off centre by ${offX}, ${offY}`);
+      if (stage.height < height - 70) throw new Error(`at ${width}x${height} the heading takes ${height - stage.height} px`);
+      centred(canvas, stage, `${width}x${height}`);
+      figures.sizes.push(`${width}x${height}: ${canvas.width.toFixed(0)}x${canvas.height.toFixed(0)}`);
+      if (width === 1366 && canvas.height < 600) throw new Error(`on a 1366x768 page the picture is ${canvas.height} px tall`);
     }
+  }],
+  ['the page\'s control keeps whole factors, and the browser remembers it', async () => {
+    await page.setViewportSize({ width: 1366, height: 768 });
+    await page.selectOption('#scale-mode', 'integer');
+    await page.waitForTimeout(100);
+    let { canvas } = await boxes();
+    if (canvas.width !== 640 || canvas.height !== 480) throw new Error(`whole factors: the picture is ${canvas.width}x${canvas.height}`);
+    await page.setViewportSize({ width: 1400, height: 1100 });
+    await page.waitForTimeout(100);
+    ({ canvas } = await boxes());
+    if (canvas.width !== 1280 || canvas.height !== 960) throw new Error(`whole factors: the picture is ${canvas.width}x${canvas.height}`);
+    // A second page of the same browser opens with whole factors.
+    const other = await desk.newPage();
+    await other.goto(`${base}/`);
+    await other.waitForFunction(() => window.nebulark, null, { timeout: kTimeoutMs });
+    const remembered = await other.evaluate(() => document.getElementById('scale-mode').value);
+    await other.close();
+    if (remembered !== 'integer') throw new Error(`a second page opens with ${remembered}`);
+    await page.selectOption('#scale-mode', 'fit');
+    await page.evaluate(() => document.activeElement.blur());
     await page.setViewportSize({ width: 1300, height: 1000 });
   }],
   ['the title animation keeps pace with real time', async () => {
@@ -282,7 +328,15 @@ const checks = [
     ['THE NEBULARK', 'MAIN MENU', 'COSMO THEORY', 'PLANET EARTH', 'GALAXY', 'OTHER RESIDENT', 'STARS', 'DIV IVEZEVIV',
      'H', 'THE SOLAR SYS', 'QUIZ', 'EXIT', 'press the highlighted character to access...'],
     'THE NEBULARK: Main menu')],
-  ['O opens the sub-menu of the other residents', () => keyToWait('O', 4, ['other'])],
+  ['a key whose layout types "щ" on the O key opens the sub-menu of the other residents', async () => {
+    mark = await traceLength();
+    await page.evaluate(() => {
+      for (const type of ['keydown', 'keyup']) window.dispatchEvent(new KeyboardEvent(type, { key: 'щ', code: 'KeyO' }));
+    });
+    await reachWait(4);
+    await expectScreens(await traceFrom(mark), ['other']);
+    await sameAsSnapshot(4);
+  }],
   ['keys pressed during an animation are queued and read in order', async () => {
     // A opens the asteroids page; Space and Q come while it is still drawing.
     // Space ends the page without a wait of its own, and the sub-menu finds Q
@@ -301,6 +355,21 @@ const checks = [
     const readSpace = events.findIndex((e) => e.ev === 'key' && e.code === 32);
     if (!(typedQ >= 0 && typedQ < readSpace)) throw new Error('Q was not typed before Space was read');
     await sameAsSnapshot(7);
+  }],
+  ['Ctrl+Shift+Enter hands the keyboard to the page, whose controls Tab reaches, and takes it back', async () => {
+    mark = await traceLength();
+    await page.keyboard.press('Control+Shift+Enter');
+    const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+    const reached = [await focused()];
+    await page.keyboard.press('Tab');
+    reached.push(await focused());
+    await page.keyboard.press('Shift+Tab');
+    reached.push(await focused());
+    if (reached.join(',') !== 'scale-mode,fullscreen,scale-mode') throw new Error(`the focus went ${reached.join(', ')}`);
+    const typed = (await traceFrom(mark)).filter((e) => e.ev === 'type');
+    if (typed.length) throw new Error(`the program got keys while the page had the keyboard: ${typed.map((e) => e.code)}`);
+    await page.keyboard.press('Control+Shift+Enter');
+    if (await page.evaluate(() => document.activeElement.id) !== 'screen') throw new Error('the picture did not take the keys back');
   }],
   ['function keys, arrows and Tab reach the program, not the browser', async () => {
     await page.evaluate(() => {
@@ -447,6 +516,57 @@ const checks = [
     const [from, to] = await page.evaluate((i) => window.nebulark.waits.slice(i, i + 2), film);
     figures.film = { realMs: to.real - from.endReal, virtualMs: to.virtual - from.endVirtual };
   }],
+  ['on a phone\'s touch screen, taps lead from the title to the galaxy and the key bar stands below the picture', async () => {
+    await page.close();
+    const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+    page = await phone.newPage();
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    await page.goto(`${base}/?trace`);
+    await page.waitForFunction(() => window.nebulark && window.nebulark.frames > 0, null, { timeout: kTimeoutMs });
+    const { canvas, stage } = await boxes();
+    if (Math.abs(canvas.width - stage.width) > 1 || Math.abs(canvas.height - stage.width * 3 / 4) > 1) {
+      throw new Error(`on the phone the picture is ${canvas.width}x${canvas.height} in a stage ${stage.width} wide`);
+    }
+    centred(canvas, stage, 'the phone');
+    figures.sizes.push(`390x844 (touch): ${canvas.width.toFixed(0)}x${canvas.height.toFixed(0)}`);
+    const bar = await page.evaluate(() => {
+      const b = document.getElementById('keybar');
+      return { hidden: b.hidden, top: b.getBoundingClientRect().top, keys: [...b.querySelectorAll('button')].map((k) => k.textContent) };
+    });
+    if (bar.hidden || bar.top < canvas.bottom) throw new Error('no key bar below the picture');
+    if (!bar.keys.includes('Esc') || !bar.keys.includes('Q')) throw new Error(`the key bar offers ${bar.keys.join(', ')}`);
+    // A tap at a picture point: the page point over it.
+    const tap = (x, y) => page.touchscreen.tap(canvas.left + (x + 0.5) * canvas.width / 640,
+                                               canvas.top + (y + 0.5) * canvas.height / 480);
+    await reachWait(1);
+    await sameAsSnapshot(1, 'touch');
+    for (const [n, x, y, screens] of [[2, 320, 240, ['intro']], [3, 320, 240, ['menu']], [4, 150, 240, ['gal']]]) {
+      mark = await traceLength();
+      await tap(x, y);
+      await reachWait(n);
+      await expectScreens(await traceFrom(mark), screens);
+      await sameAsSnapshot(n, 'touch');
+    }
+    await page.close();
+    await phone.close();
+  }],
+  ['opened from the disk the page says to serve it over http, with the command', async () => {
+    page = await openPage();
+    await page.goto(`file://${path.resolve(webDir)}/index.html`);
+    const line = await page.evaluate(() => document.getElementById('progress').textContent);
+    if (!line.includes('http') || !line.includes('./web.sh')) throw new Error(`the page says: ${line}`);
+    await page.close();
+  }],
+  ['without its WebAssembly the page says that the file is missing', async () => {
+    page = await openPage();
+    const before = problems.length;
+    await page.goto(`${base}/nowasm/`);
+    await page.waitForFunction(() => document.getElementById('progress').textContent.includes('missing'), null,
+                               { timeout: 10_000 })
+      .catch(async () => { throw new Error(`the page says: ${await page.evaluate(() => document.getElementById('progress').textContent)}`); });
+    problems.length = before;  // the failed load is reported in the console, as it should
+    await page.close();
+  }],
   ['no errors on the page', async () => {
     if (problems.length) throw new Error(problems.join('; '));
   }],
@@ -476,6 +596,7 @@ const sizes = ['index.html', 'nebulark.js', 'nebulark.wasm', 'manifest.webmanife
   .map((f) => [f, fs.statSync(path.join(webDir, f)).size]);
 const total = sizes.reduce((sum, [, s]) => sum + s, 0);
 console.log(`page files: ${sizes.map(([f, s]) => `${f} ${s} bytes`).join(', ')}; ${total} bytes in all`);
+if (figures.sizes.length) console.log(`picture on the page (CSS pixels): ${figures.sizes.join(', ')}`);
 if (figures.firstFrameMs != null) console.log(`first frame: ${figures.firstFrameMs.toFixed(0)} ms after the page was opened`);
 if (figures.pace) {
   const p = figures.pace;

@@ -6,6 +6,7 @@
 #include "draw/painter.h"
 #include "draw/screen_words.h"
 #include "draw/state.h"
+#include "draw/taps.h"
 #include "platform.h"
 
 #include <algorithm>
@@ -70,6 +71,10 @@ void clearviewport() {
     for (detail::i64 y = c.y0; y <= c.y1; ++y) p.span(c.x0, c.x1, y);
     if (auto* listener = detail::drawing_listener()) {
         listener->clear({static_cast<int>(c.x0), static_cast<int>(c.y0), static_cast<int>(c.x1), static_cast<int>(c.y1)});
+    }
+    if (!c.empty()) {
+        detail::forget_tap_areas(static_cast<int>(c.x0), static_cast<int>(c.y0), static_cast<int>(c.x1),
+                                 static_cast<int>(c.y1));
     }
     detail::TraceEvent("clearviewport").emit();
 }

@@ -72,6 +72,13 @@ int getch();                                 // wait for a key and take it; keys
 int kbhit();                                 // non-zero while a key is waiting; takes nothing
 void delay(int ms);                          // wait ms milliseconds of virtual time
 
+// ---- Touch and mouse -------------------------------------------------------------
+// Where the screen shows a choice, a tap or click there types that choice's
+// key (a menu item's letter, a quiz answer's key). A screen marks each place
+// as it draws it; clearviewport() forgets the places it clears. A tap on a
+// screen that has marked no place types Space, the key that turns a page.
+void tap_area(int left, int top, int right, int bottom, int key);  // screen pixels, inclusive
+
 // ---- Random numbers and the end ------------------------------------------------
 int rand();                                  // LCG: state * 22695477 + 1, bits 16..30; state starts at 1
 int random(int n);                           // rand() * n / 32768, 0..n-1

@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kUsageLine =
     "usage: nebulark [--headless] [--keys TOKENS | --keys-file FILE] [--dwell MS] [--snap DIR]\n"
     "                [--trace FILE] [--trace-draw] [--max-time MS] [--draw-rate PIXELS_PER_SECOND]\n"
-    "                [--scale N] [--fullscreen] [--screenshot-dir DIR] [--start NAME] [--help] [--version]\n";
+    "                [--scale N] [--scale-mode fit|integer] [--fullscreen] [--screenshot-dir DIR]\n"
+    "                [--start NAME] [--help] [--version]\n";
 
 constexpr const char* kHelp = R"(
 THE NEBULARK, an interactive astronomy presentation, driven from the keyboard.
@@ -43,8 +44,10 @@ Options:
   --draw-rate PIXELS_PER_SECOND
                           pace of drawing in virtual time (default 2000000;
                           0 draws instantly)
-  --scale N               window: N screen pixels per picture pixel (1 to 16;
-                          by default the largest that fits the desktop)
+  --scale N               window: open it N times the picture's size (1 to 16;
+                          by default as large as fits the desktop)
+  --scale-mode MODE       window: fit (default) fills the window with the 4:3
+                          picture, sharply; integer keeps whole factors only
   --fullscreen            window: start full screen
   --screenshot-dir DIR    window: where PrintScreen saves its pictures
                           (default: the working directory)
@@ -262,6 +265,15 @@ CommandLine parse_command_line(int argc, char** argv, std::span<const Chapter> c
             const double n = number_arg(arg, text, 1, 16, false, range);
             if (n != std::floor(n)) throw UsageError(arg + " needs " + range + ", not " + platform::quoted(text));
             o.scale = static_cast<int>(n);
+        } else if (arg == "--scale-mode") {
+            const std::string mode = value();
+            if (mode == "fit") {
+                o.scale_mode = ScaleMode::fit;
+            } else if (mode == "integer") {
+                o.scale_mode = ScaleMode::integer;
+            } else {
+                throw UsageError(arg + " needs fit or integer, not " + platform::quoted(mode));
+            }
         } else if (arg == "--fullscreen") {
             flag();
             o.fullscreen = true;

@@ -56,6 +56,19 @@ constexpr NamedKey function_key(int n) {
 // letters, symbols and box drawing of its upper half); -1 for one it lacks.
 int code_page_byte(char32_t ch);
 
+// Whether a character that a keyboard layout typed is taken as it stands: a
+// character of the code page in the Latin script, accented letters included.
+// The program's keys are Latin letters and digits, so a letter or digit key
+// whose layout types anything else (Cyrillic, Greek, Arabic, a character the
+// code page lacks) is taken by its place on the keyboard instead, through
+// place_code(): the O key opens OTHER RESIDENTS on any layout.
+bool typed_as_is(char32_t ch);
+
+// What a letter or digit key types by its place, named with its US label
+// ('A' to 'Z', '0' to '9'): the letter in lower case (upper case with Shift),
+// the digit. -1 for any other label.
+int place_code(char label, bool shift);
+
 // The scan code that Alt with a key gives (after a 0), by the key's place on
 // the keyboard named with its US label: 'A' to 'Z', '0' to '9', '-' and '='.
 // -1 for any other key.

@@ -62,6 +62,17 @@ int code_page_byte(char32_t ch) {
     return -1;
 }
 
+bool typed_as_is(char32_t ch) {
+    constexpr char32_t kGreekAndBeyond = 0x0370;
+    return ch < kGreekAndBeyond && code_page_byte(ch) >= 0;
+}
+
+int place_code(char label, bool shift) {
+    if (label >= 'A' && label <= 'Z') return shift ? label : label - 'A' + 'a';
+    if (label >= '0' && label <= '9') return label;
+    return -1;
+}
+
 int alt_key_scan_code(char label) {
     static constexpr std::array<int, 26> kLetters = {
         30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M

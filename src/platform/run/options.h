@@ -12,6 +12,11 @@
 
 namespace nebulark::platform {
 
+// How the window and the page fit the picture to their size: as large as they
+// allow with its 4:3 shape kept (`fit`), or by the largest whole factor
+// (`integer`).
+enum class ScaleMode { fit, integer };
+
 struct RunOptions {
     bool headless = false;
     KeyScript keys;
@@ -21,7 +26,8 @@ struct RunOptions {
     bool trace_draw = false;
     double max_time_ms = -1;   // below 0: no limit
     double draw_rate = kDefaultDrawRate;  // pixels per second; 0 draws instantly
-    int scale = 0;             // window scale factor; 0 picks one from the desktop
+    int scale = 0;             // window's starting size in picture sizes; 0 picks one from the desktop
+    ScaleMode scale_mode = ScaleMode::fit;  // how the picture fills the window
     bool fullscreen = false;
     std::string screenshot_dir;  // PrintScreen PNGs; empty: the working directory
     // Receives every trace line (without its newline) as well as, or instead of,

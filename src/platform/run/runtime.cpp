@@ -23,6 +23,7 @@
 
 #include "draw/screen_words.h"
 #include "draw/state.h"
+#include "draw/taps.h"
 #include "platform.h"
 #include "run/clock.h"
 #include "run/key_queue.h"
@@ -292,6 +293,7 @@ std::size_t keys_waiting() { return g_keys.size; }
 void reset_all() {
     reset_graphics();
     reset_console();
+    reset_tap_areas();
     g_rand_state = 1;
     g_keys.clear();
     reset_clock();

@@ -106,6 +106,8 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndTheUsage) {
         {{"--draw-rate", "fast"}, "fast"},
         {{"--scale", "0"}, "--scale"},
         {{"--scale", "2.5"}, "2.5"},
+        {{"--scale-mode", "stretch"}, "stretch"},
+        {{"--scale-mode"}, "--scale-mode"},
         {{"--headless=yes"}, "--headless"},
         {{"--start"}, "--start"},
     };
@@ -280,7 +282,7 @@ TEST(CommandLine, HelpDescribesEveryOptionAndVersionNamesTheProgram) {
     const Result help = run_program({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* word : {"--headless", "--keys", "--keys-file", "--dwell", "--snap", "--trace",
-                             "--trace-draw", "--max-time", "--draw-rate", "--scale", "--fullscreen",
+                             "--trace-draw", "--max-time", "--draw-rate", "--scale", "--scale-mode", "--fullscreen",
                              "--screenshot-dir", "--help", "--version", "Alt+Enter", "Ctrl+Q",
                              "PrintScreen", "@MS:KEY", "PgUp", "F12"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
@@ -375,6 +377,10 @@ TEST(CommandLine, WithoutAWindowTheProgramSaysHowToRunHeadless) {
     ASSERT_EQ(lines.size(), 1u) << r.err;
     EXPECT_NE(lines[0].find("no window"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
+    // The window module was found and loaded, all its calls into the program
+    // resolved: it is the display that is missing.
+    EXPECT_NE(lines[0].find("display"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("module"), std::string::npos) << lines[0];
 }
 
 TEST(CommandLine, RunsWithoutAWindowLoadNoWindowLibrary) {

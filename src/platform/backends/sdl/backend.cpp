@@ -27,6 +27,7 @@
 #include "backends/sdl/keys.h"
 #include "backends/sdl/system.h"
 #include "backends/sdl/window.h"
+#include "draw/taps.h"
 #include "run/key_feeder.h"
 #include "run/launch.h"
 #include "run/pacer.h"
@@ -71,6 +72,7 @@ private:
     void pump(Host& host);
     void handle(Host& host, const SDL_Event& event);
     void type(Host& host, const std::vector<int>& codes);
+    void tap(Host& host, int x, int y);
     void present(Host& host);
     void save_screenshot();
 
@@ -110,7 +112,7 @@ SdlBackend::SdlBackend(const RunOptions& options) : options_(options) {
         throw std::runtime_error("no display found (SDL offers only its " + driver + " video driver)");
     }
     try {
-        window_.emplace(options_.scale, options_.fullscreen);
+        window_.emplace(options_.scale, options_.fullscreen, options_.scale_mode);
     } catch (...) {
         SDL_Quit();
         throw;
@@ -242,12 +244,27 @@ void SdlBackend::handle(Host& host, const SDL_Event& event) {
             if (!out.codes.empty()) type(host, out.codes);
             break;
         }
+        case SDL_MOUSEBUTTONDOWN:
+            // A touch screen's taps come as clicks too.
+            if (event.button.button == SDL_BUTTON_LEFT) tap(host, event.button.x, event.button.y);
+            break;
         case SDL_KEYUP: keys_.key_up(event.key.keysym); break;
         case SDL_TEXTINPUT:
             for (int code : keys_.text(event.text.text)) type(host, {code});
             break;
+        case SDL_TEXTEDITING:
+            if (event.edit.text[0] != '\0')
+                for (int code : keys_.composing()) type(host, {code});
+            break;
         default: break;
     }
+}
+
+// A click at window point (x, y): the key of the place it hit on the picture.
+void SdlBackend::tap(Host& host, int x, int y) {
+    int px = 0, py = 0;
+    if (!window_->picture_at(x, y, px, py)) return;
+    if (const int key = detail::tap_key(px, py); key >= 0) type(host, {key});
 }
 
 // A key that came while the program was delaying ahead of real time entered
@@ -264,6 +281,7 @@ void SdlBackend::type(Host& host, const std::vector<int>& codes) {
 // Shows the frame: of a frame that changed, only the changed areas; an
 // unchanged frame is shown again only when the window needs it.
 void SdlBackend::present(Host& host) { window_->show(host.frame()); }
+
 
 // A path as it may be printed: as it is, unless it holds control bytes that
 // would reach the terminal, then quoted as the messages quote.

@@ -107,9 +107,24 @@ KeyOutcome KeyTranslator::key_down(const SDL_Keysym& key, bool repeat) {
         if (key.sym >= SDLK_a && key.sym <= SDLK_z) return {{1 + (key.sym - SDLK_a)}, WindowAction::none};
         return {};
     }
-    // A character key: its character follows as text.
+    // A character key: its character follows as text, and the key's place
+    // stands in when the text is one the program does not read.
     text_taken_ = false;
+    place_ = -1;
+    if (!alt_gr(mod)) {
+        const SDL_Scancode sc = key.scancode;
+        const bool shift = (mod & KMOD_SHIFT) != 0;
+        if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) place_ = place_code(char('A' + (sc - SDL_SCANCODE_A)), shift);
+        if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) place_ = place_code(char('1' + (sc - SDL_SCANCODE_1)), shift);
+        if (sc == SDL_SCANCODE_0) place_ = '0';
+    }
     return {};
+}
+
+std::vector<int> KeyTranslator::composing() {
+    if (text_taken_ || place_ < 0) return {};
+    text_taken_ = true;
+    return {place_};
 }
 
 void KeyTranslator::key_up(const SDL_Keysym& key) {
@@ -137,8 +152,14 @@ std::vector<int> KeyTranslator::text(std::string_view utf8) {
         }
         i += valid ? length : 1;
         if (!valid) continue;
+        if (!typed_as_is(ch) && place_ >= 0) {
+            codes.push_back(place_);
+            place_ = -1;  // one key, one place
+            continue;
+        }
         if (const int code = code_page_byte(ch); code >= 0) codes.push_back(code);
     }
+    place_ = -1;  // the key's text came: nothing is left to compose
     return codes;
 }
 

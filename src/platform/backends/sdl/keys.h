@@ -4,7 +4,9 @@
 // layout symbol and the modifiers, and, for keys that make a character, a text
 // event with that character after the keyboard layout, Shift and dead keys.
 // Characters are taken from the text events; keys without a character, the
-// Ctrl and Alt chords and the window's own keys from the key-down. The
+// Ctrl and Alt chords and the window's own keys from the key-down. A letter or
+// digit key whose text the program does not read (a Russian or Greek layout)
+// or that an input method keeps to compose types by its place. The
 // translator is pure state, with no window behind it, so it can be tested.
 #pragma once
 
@@ -38,9 +40,13 @@ public:
     // The characters of a text event; nothing when the key that produced it
     // was already taken as a chord or a key of its own.
     std::vector<int> text(std::string_view utf8);
+    // An input method began composing with the latest key instead of typing
+    // it: the key by its place, once (its later text is then not typed).
+    std::vector<int> composing();
 
 private:
     bool text_taken_ = false;  // the latest key-down produced its own codes
+    int place_ = -1;           // what the latest character key types by its place; -1 none
     SDL_Scancode swallowed_ = SDL_SCANCODE_UNKNOWN;  // Enter of an Alt+Enter, until released
 };
 

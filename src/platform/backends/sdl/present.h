@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "run/options.h"
+
 namespace nebulark::platform {
 
 struct Rect {
@@ -20,10 +22,55 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// Where the picture goes in a drawable of w x h pixels: the largest whole
-// factor that fits, centred, the rest black. A drawable smaller than the
-// picture gets it shrunk to fit, still with square pixels.
-Rect picture_rect(int w, int h);
+// Where the picture goes in a drawable of w x h pixels, centred, the rest
+// black. `fit`: the largest 4:3 rectangle that fits. `integer`: the largest
+// whole factor that fits, square pixels. A drawable smaller than the picture
+// gets it shrunk to fit in either mode.
+Rect picture_rect(int w, int h, ScaleMode mode);
+
+// The picture pixel under the point (x, y) of a drawable whose picture lies
+// at `place` (a tap, a click); false when the point lies outside the picture.
+bool picture_point(const Rect& place, double x, double y, int& picture_x, int& picture_y);
+
+// The scale along one side of the picture: which picture pixels each drawable
+// pixel takes, and how much of each. Each drawable pixel is the average of the
+// picture it covers, so growing, a pixel edge is blended over one drawable
+// pixel at most and the rest of each pixel stays its own colour (the sharpest
+// form of "sharp bilinear": nearest enlargement by a whole factor, then linear
+// filtering, with the factor taken as high as it goes), every pixel keeping an
+// even width; shrinking, thin strokes fade instead of vanishing. At a whole
+// factor every drawable pixel takes one picture pixel, exactly as
+// nearest-pixel sampling does.
+class AxisScale {
+public:
+    static constexpr int kOne = 256;  // the weights of one drawable pixel add up to this
+
+    struct Tap {
+        int source;  // picture pixel
+        int weight;  // 1 .. kOne
+    };
+
+    AxisScale() = default;
+    AxisScale(int picture_size, int drawable_size);
+
+    int size() const { return static_cast<int>(first_.size()) - 1; }
+    // The taps of drawable pixel d, in rising order of source.
+    const Tap* begin(int d) const { return taps_.data() + first_[static_cast<std::size_t>(d)]; }
+    const Tap* end(int d) const { return taps_.data() + first_[static_cast<std::size_t>(d) + 1]; }
+    // True when every drawable pixel takes exactly one picture pixel.
+    bool nearest() const { return nearest_; }
+    // The drawable pixels da..db-1 that take any of the picture pixels a..b-1.
+    int first_touching(int a) const { return touch_from_[static_cast<std::size_t>(a)]; }
+    int end_touching(int b) const { return touch_end_[static_cast<std::size_t>(b)]; }
+
+private:
+    std::vector<int> first_;  // for each drawable pixel, its first tap; one more at the end
+    std::vector<Tap> taps_;
+    std::vector<int> touch_from_;  // for each picture position: the first drawable
+                                   // pixel whose last tap is at or past it
+    std::vector<int> touch_end_;   // the first drawable pixel whose first tap is at or past it
+    bool nearest_ = true;
+};
 
 // The areas of the picture that differ from the frame last taken: the picture
 // is cut into tiles of 32 x 16 pixels, a tile counts as changed when any of its
@@ -60,9 +107,13 @@ struct Drawable {
     friend bool operator==(const Drawable&, const Drawable&) = default;
 };
 
-// The picture, scaled with nearest-pixel sampling, in a drawable.
+// The picture, scaled as AxisScale says along each side, in a drawable. The
+// pixels are blended byte by byte, so the palette may be in any format of
+// four 8-bit channels.
 class WindowPicture {
 public:
+    explicit WindowPicture(ScaleMode mode = ScaleMode::fit) : mode_(mode) {}
+
     // Brings the drawable up to date with the frame (colours as in
     // FrameChanges, `palette` in the drawable's pixel format) and returns the
     // rectangles of the drawable that changed, to be sent to the display.
@@ -77,13 +128,10 @@ private:
     void scale(const Drawable& target, const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette,
                const Rect& part, Rect& out) const;
 
+    ScaleMode mode_;
     Drawable target_{};
-    Rect place_{};                      // the picture within the drawable
-    int factor_ = 0;                    // its whole scale factor; 0 when shrunk
-    std::vector<int> source_column_;    // for each column of the picture: its picture column
-    std::vector<int> source_row_;
-    std::vector<int> first_column_;     // for each picture column 0..640: the first drawable column at or past it
-    std::vector<int> first_row_;
+    Rect place_{};  // the picture within the drawable
+    AxisScale columns_, rows_;
     FrameChanges changes_;
     std::vector<Rect> sent_;
 };

@@ -1,4 +1,4 @@
-// renderer.cpp - the window's starting scale and the tests that decide between
+// renderer.cpp - the window's starting size and the tests that decide between
 // an accelerated renderer and the window's own surface.
 #include "backends/sdl/renderer.h"
 
@@ -8,15 +8,20 @@
 #include <string>
 #include <system_error>
 
+#include "backends/sdl/present.h"
 #include "draw/state.h"
 
 namespace nebulark::platform {
 
 // ---- Layout ----------------------------------------------------------------------
-int desktop_scale(const SDL_Rect& usable) {
-    const int by_height = static_cast<int>(usable.h * 0.9) / SCREEN_HEIGHT;
-    const int by_width = static_cast<int>(usable.w * 0.9) / SCREEN_WIDTH;
-    return std::max(1, std::min(by_height, by_width));
+SDL_Point starting_size(const SDL_Rect& usable, ScaleMode mode) {
+    const int w = static_cast<int>(usable.w * 0.9), h = static_cast<int>(usable.h * 0.9);
+    if (mode == ScaleMode::fit && w >= SCREEN_WIDTH && h >= SCREEN_HEIGHT) {
+        const Rect r = picture_rect(w, h, ScaleMode::fit);
+        return {r.w, r.h};
+    }
+    const int factor = std::max(1, std::min(h / SCREEN_HEIGHT, w / SCREEN_WIDTH));
+    return {SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor};
 }
 
 // ---- Renderer choice -------------------------------------------------------------

@@ -15,11 +15,14 @@
 
 #include <string>
 
+#include "run/options.h"
+
 namespace nebulark::platform {
 
-// The window's starting scale: the largest whole factor whose picture fits
-// 90% of the usable desktop, at least 1.
-int desktop_scale(const SDL_Rect& usable);
+// The window's starting size: as large as fits 90% of the usable desktop with
+// the picture's shape (fit), or the largest whole factor that does (integer);
+// never below the picture's own size.
+SDL_Point starting_size(const SDL_Rect& usable, ScaleMode mode);
 
 bool is_gl_renderer(const SDL_RendererInfo& info);
 // The GL_RENDERER string of the renderer's context (current after creation).

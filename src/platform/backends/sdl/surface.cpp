@@ -10,7 +10,9 @@ bool SurfacePicture::show(const std::uint8_t* colours, const std::array<std::uin
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
 
     const SDL_PixelFormat* format = surface->format;
-    const bool direct = format->BytesPerPixel == 4;
+    // Pixels are blended byte by byte: straight into a surface of four 8-bit
+    // channels, into the shadow for any other.
+    const bool direct = format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0;
     std::array<std::uint32_t, 16> mapped = palette;
     Drawable target;
     if (direct) {

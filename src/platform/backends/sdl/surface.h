@@ -18,7 +18,7 @@ namespace nebulark::platform {
 
 class SurfacePicture {
 public:
-    explicit SurfacePicture(SDL_Window* window) : window_(window) {}
+    SurfacePicture(SDL_Window* window, ScaleMode mode) : window_(window), picture_(mode) {}
 
     // Whether the window has a surface to draw into.
     static bool available(SDL_Window* window) { return SDL_GetWindowSurface(window) != nullptr; }

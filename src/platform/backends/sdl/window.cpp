@@ -19,7 +19,7 @@ std::string sdl_error(const char* what) { return std::string(what) + ": " + SDL_
 
 }  // namespace
 
-Window::Window(int scale, bool fullscreen) {
+Window::Window(int scale, bool fullscreen, ScaleMode mode) : mode_(mode) {
     try {
         open(scale, fullscreen);
     } catch (...) {
@@ -31,13 +31,13 @@ Window::Window(int scale, bool fullscreen) {
 void Window::open(int scale_option, bool fullscreen) {
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const int scale = scale_option > 0 ? scale_option : desktop_scale(usable);
+    const SDL_Point size = scale_option > 0 ? SDL_Point{SCREEN_WIDTH * scale_option, SCREEN_HEIGHT * scale_option}
+                                            : starting_size(usable, mode_);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
     auto create = [&] {
         window_ = SDL_CreateWindow("THE NEBULARK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, flags);
+                                   size.x, size.y, flags);
         if (!window_) throw std::runtime_error(sdl_error("cannot create the window"));
     };
     create();
@@ -62,7 +62,7 @@ void Window::open(int scale_option, bool fullscreen) {
         }
     }
     if (!renderer_ && SurfacePicture::available(window_)) {
-        surface_.emplace(window_);
+        surface_.emplace(window_, mode_);
         renderer_name_ = std::string("software, into the window surface (") + SDL_GetCurrentVideoDriver() + ")";
     } else {
         // A window without a surface of its own gets whatever renderer SDL has.
@@ -82,6 +82,7 @@ void Window::open(int scale_option, bool fullscreen) {
     set_icon();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
+    if (fullscreen) full_screen_.set(window_, true);
 }
 
 void Window::set_icon() {
@@ -100,6 +101,8 @@ void Window::set_icon() {
 
 void Window::close() {
     surface_.reset();
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
+    enlarged_ = nullptr;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -109,9 +112,18 @@ void Window::close() {
 }
 
 void Window::toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    full_screen_.set(window_, !full_screen_.on(window_));
     repaint_ = true;
+}
+
+bool Window::picture_at(int x, int y, int& picture_x, int& picture_y) const {
+    int points_w = 0, points_h = 0, pixels_w = 0, pixels_h = 0;
+    SDL_GetWindowSize(window_, &points_w, &points_h);
+    SDL_GetWindowSizeInPixels(window_, &pixels_w, &pixels_h);
+    if (points_w <= 0 || points_h <= 0) return false;
+    const Rect place = picture_rect(pixels_w, pixels_h, mode_);
+    return picture_point(place, (x + 0.5) * pixels_w / points_w, (y + 0.5) * pixels_h / points_h, picture_x,
+                         picture_y);
 }
 
 void Window::show(const Host::Frame& frame) {
@@ -134,15 +146,38 @@ bool Window::show_with_renderer(const Host::Frame& frame) {
     if (!repaint_) return true;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    const Rect place = picture_rect(w, h);
+    const Rect place = picture_rect(w, h, mode_);
     const SDL_Rect dst{place.x, place.y, place.w, place.h};
-    if (dst.x > 0 || dst.y > 0) {  // black bars
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, enlarged(place), nullptr, &dst);
     SDL_RenderPresent(renderer_);
     return true;
+}
+
+// The texture to stretch onto `place`, sharp bilinear as the window surface
+// has it: at a whole factor the picture itself, sampled nearest; otherwise
+// the picture enlarged by the largest whole factor that fits (nearest, in a
+// texture of that size), then filtered linearly to the final size. Without
+// render targets, the picture filtered linearly.
+SDL_Texture* Window::enlarged(const Rect& place) {
+    const int factor = std::max(1, std::min(place.w / SCREEN_WIDTH, place.h / SCREEN_HEIGHT));
+    const bool whole = place.w == SCREEN_WIDTH * factor && place.h == SCREEN_HEIGHT * factor;
+    SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (whole || factor == 1 || !SDL_RenderTargetSupported(renderer_)) return texture_;
+    if (!enlarged_ || enlarged_factor_ != factor) {
+        if (enlarged_) SDL_DestroyTexture(enlarged_);
+        enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor);
+        enlarged_factor_ = factor;
+        if (!enlarged_) return texture_;
+        SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_SetRenderTarget(renderer_, enlarged_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return enlarged_;
 }
 
 }  // namespace nebulark::platform

@@ -19,7 +19,8 @@
 //
 // Keys. The page's keydown handler calls into the module while the program is
 // suspended; the translator turns the event into codes, which wait here until
-// the program resumes and the backend moves them into the key queue.
+// the program resumes and the backend moves them into the key queue. Taps and
+// clicks on the picture, and the page's key bar, come the same way.
 //
 // Words. The backend listens to what the program draws (ScreenWords) and hands
 // the page the words on the screen for its live region at each key wait, at
@@ -40,6 +41,7 @@
 
 #include "backends/web/dom_keys.h"
 #include "draw/screen_words.h"
+#include "draw/taps.h"
 #include "run/key_queue.h"
 #include "run/launch.h"
 #include "run/pacer.h"
@@ -287,6 +289,24 @@ EMSCRIPTEN_KEEPALIVE int nebulark_key_down(int character, int flags) {
         result |= 4;
     }
     return result;
+}
+
+// A tap or click at picture pixel (x, y): the key the screen marked there.
+// Non-zero when a key was typed.
+EMSCRIPTEN_KEEPALIVE int nebulark_tap(int x, int y) {
+    using namespace nebulark::platform;
+    const int key = nebulark::detail::tap_key(x, y);
+    if (key < 0 || g_pending.size() >= kMaxPendingKeys) return 0;
+    g_pending.push_back({key});
+    return 1;
+}
+
+// A key of the page's key bar (Esc, Enter, Space, Q): one code.
+EMSCRIPTEN_KEEPALIVE int nebulark_press(int code) {
+    using namespace nebulark::platform;
+    if (code <= 0 || code > 255 || g_pending.size() >= kMaxPendingKeys) return 0;
+    g_pending.push_back({code});
+    return 1;
 }
 
 // The page's button to start again once a run has ended: the same run anew,

@@ -1,12 +1,13 @@
 // canvas.js - the page's side of the browser backend (canvas.cpp): the canvas
-// and its scale, the keyboard, full screen, the yields of the suspended
-// program, and what the page shows and tells about the run.
+// and its scale, the keyboard, taps and clicks, the key bar of touch screens,
+// full screen, the yields of the suspended program, and what the page shows
+// and tells about the run.
 //
 // window.nebulark describes the run for whoever watches the page (the browser
 // test): frames shown, when the first one came, when the clock started and when
 // each key wait began and ended (real and virtual milliseconds), whether the
-// program waits for a key now, its exit status once it ended, and with ?trace
-// the trace lines.
+// program waits for a key now, its exit status once it ended, with ?trace the
+// trace lines, and the picture itself at 640 x 480 (`picture`, a canvas).
 //
 // For those who cannot see the canvas, the page keeps a live region (#words)
 // with the words on the screen, and its title names the screen running. Once
@@ -15,17 +16,25 @@
 
 mergeInto(LibraryManager.library, {
   $Nebulark__deps: ['$safeSetTimeout', '$callUserCallback'],
-  // A module that cannot load or start says so on the page, not only in the console.
+  // A module that cannot load or start says so on the page, not only in the
+  // console: a WebAssembly file that is not there is named as missing.
   $Nebulark__postset: "Module['onAbort'] = function() {" +
-    " var line = document.getElementById('keys');" +
-    " if (line) line.textContent = 'The presentation could not start in this browser.'; };",
+    " var say = function(text) { var line = document.getElementById('keys'); if (line) line.textContent = text; };" +
+    " say('The presentation could not start in this browser.');" +
+    " fetch('nebulark.wasm', { method: 'HEAD' }).then(function(r) {" +
+    "   if (!r.ok) say('The file nebulark.wasm is missing beside this page: copy it here with index.html and nebulark.js.');" +
+    " }).catch(function() {}); };",
   $Nebulark: {
     W: 640,
     H: 480,
     ctx: null,
-    canvas: null,
+    canvas: null,      // what the page shows, sized in device pixels
+    picture: null,     // the picture at 640 x 480, as the program drew it
+    enlarged: null,    // the picture enlarged by a whole factor, to be smoothed down from
+    mode: 'fit',       // 'fit' the stage with the shape kept, or 'integer' factors only
     stage: null,
     line: null,
+    released: false,   // the keyboard is the page's, not the presentation's
     waker: null,   // ends the key wait under way
     soon: null,    // resumes the program after a zero-length yield
     channel: null,
@@ -38,9 +47,15 @@ mergeInto(LibraryManager.library, {
 
     start: function() {
       var doc = document;
+      if (!Nebulark.picture) {
+        Nebulark.picture = doc.createElement('canvas');
+        Nebulark.picture.width = Nebulark.W;
+        Nebulark.picture.height = Nebulark.H;
+        Nebulark.enlarged = doc.createElement('canvas');
+      }
       window.nebulark = {
         frames: 0, firstFrameMs: null, clockStart: null, waits: [], waiting: false, ended: null,
-        trace: Nebulark.tracing() ? [] : null,
+        trace: Nebulark.tracing() ? [] : null, picture: Nebulark.picture,
       };
       Nebulark.words('');
       if (Nebulark.listening) return;
@@ -64,12 +79,15 @@ mergeInto(LibraryManager.library, {
       var button = doc.getElementById('fullscreen');
       if (button) {
         button.addEventListener('click', function() {
-          button.blur();  // Space and Enter belong to the presentation, not to the button
+          if (!Nebulark.released) button.blur();  // Space and Enter belong to the presentation
           Nebulark.toggleFullscreen();
         });
       }
       var restart = doc.getElementById('restart');
       if (restart) restart.addEventListener('click', Nebulark.restart);
+      Nebulark.startScaleMode();
+      Nebulark.startTaps();
+      Nebulark.startKeyBar();
       Nebulark.fit();
     },
 
@@ -113,15 +131,130 @@ mergeInto(LibraryManager.library, {
       callUserCallback(function() { _nebulark_restart(); });
     },
 
-    // The largest whole number of device pixels per picture pixel that fits
-    // the stage; a stage smaller than the picture gets it shrunk to fit.
+    // ---- The picture's size ---------------------------------------------------------
+    // fit: as large as the stage allows with the 4:3 shape kept; integer: the
+    // largest whole number of device pixels per picture pixel that fits. A
+    // stage smaller than the picture gets it shrunk to fit either way. The
+    // canvas has a pixel for each device pixel it covers.
     fit: function() {
       var ratio = window.devicePixelRatio || 1;
-      var w = Nebulark.stage.clientWidth, h = Nebulark.stage.clientHeight;
-      var factor = Math.floor(Math.min(w * ratio / Nebulark.W, h * ratio / Nebulark.H));
-      var scale = factor >= 1 ? factor / ratio : Math.min(w / Nebulark.W, h / Nebulark.H);
-      Nebulark.canvas.style.width = (Nebulark.W * scale) + 'px';
-      Nebulark.canvas.style.height = (Nebulark.H * scale) + 'px';
+      var w = Nebulark.stage.clientWidth * ratio, h = Nebulark.stage.clientHeight * ratio;
+      var scale = Math.min(w / Nebulark.W, h / Nebulark.H);
+      if (Nebulark.mode === 'integer' && scale >= 1) scale = Math.floor(scale);
+      var cw = Math.max(1, Math.floor(Nebulark.W * scale)), ch = Math.max(1, Math.floor(Nebulark.H * scale));
+      if (Nebulark.canvas.width !== cw || Nebulark.canvas.height !== ch) {
+        Nebulark.canvas.width = cw;
+        Nebulark.canvas.height = ch;
+      }
+      Nebulark.canvas.style.width = (cw / ratio) + 'px';
+      Nebulark.canvas.style.height = (ch / ratio) + 'px';
+      Nebulark.show();
+    },
+
+    // The picture onto the canvas. At a whole factor each pixel is a sharp
+    // block. Otherwise it is enlarged with sharp blocks by a whole factor
+    // near the canvas (twice the picture below that, the whole factor under
+    // it above) and smoothed to the canvas from there, so that a pixel edge
+    // is blended over about one canvas pixel and every pixel keeps its width;
+    // below the picture's own size it is averaged down, so that thin strokes
+    // fade instead of vanishing.
+    show: function() {
+      var ctx = Nebulark.ctx, cw = Nebulark.canvas.width, ch = Nebulark.canvas.height;
+      var factor = cw / Nebulark.W;
+      if (factor === Math.floor(factor) && ch === Nebulark.H * factor) {
+        ctx.imageSmoothingEnabled = false;
+        ctx.drawImage(Nebulark.picture, 0, 0, cw, ch);
+        return;
+      }
+      var source = Nebulark.picture;
+      var scale = Math.max(cw / Nebulark.W, ch / Nebulark.H);
+      var up = scale <= 1 ? 1 : scale < 2 ? 2 : Math.floor(scale);
+      if (up > 1) {
+        var big = Nebulark.enlarged;
+        if (big.width !== Nebulark.W * up) {
+          big.width = Nebulark.W * up;
+          big.height = Nebulark.H * up;
+        }
+        var bctx = big.getContext('2d', { alpha: false });
+        bctx.imageSmoothingEnabled = false;
+        bctx.drawImage(Nebulark.picture, 0, 0, big.width, big.height);
+        source = big;
+      }
+      ctx.imageSmoothingEnabled = true;
+      ctx.imageSmoothingQuality = 'high';
+      ctx.drawImage(source, 0, 0, cw, ch);
+    },
+
+    // The page's choice between the two, kept in the browser for the next visit.
+    startScaleMode: function() {
+      try {
+        var kept = window.localStorage.getItem('nebulark.scaleMode');
+        if (kept === 'fit' || kept === 'integer') Nebulark.mode = kept;
+      } catch (e) { /* storage refused: the default */ }
+      var select = document.getElementById('scale-mode');
+      if (!select) return;
+      select.value = Nebulark.mode;
+      select.addEventListener('change', function() {
+        Nebulark.mode = select.value === 'integer' ? 'integer' : 'fit';
+        try { window.localStorage.setItem('nebulark.scaleMode', Nebulark.mode); } catch (e) { /* not kept */ }
+        Nebulark.fit();
+      });
+    },
+
+    // ---- Taps and clicks --------------------------------------------------------------
+    // A tap or click on the picture types what the screen marked there (a
+    // menu item's letter, a quiz answer's key), or Space where it marked
+    // nothing; the program finds it in its key queue like a typed key.
+    startTaps: function() {
+      Nebulark.canvas.addEventListener('pointerdown', function(event) {
+        if (event.button !== 0 || window.nebulark.ended !== null) return;
+        event.preventDefault();
+        Nebulark.release(false);
+        Nebulark.canvas.focus({ preventScroll: true });
+        var r = Nebulark.canvas.getBoundingClientRect();
+        var x = Math.floor((event.clientX - r.left) * Nebulark.W / r.width);
+        var y = Math.floor((event.clientY - r.top) * Nebulark.H / r.height);
+        if (x < 0 || y < 0 || x >= Nebulark.W || y >= Nebulark.H) return;
+        if (_nebulark_tap(x, y)) Nebulark.wake();
+      });
+    },
+
+    // On a touch screen without a keyboard, a bar below the picture offers
+    // the keys that have no place to tap. It goes as soon as a real key is
+    // pressed.
+    startKeyBar: function() {
+      var bar = document.getElementById('keybar');
+      if (!bar) return;
+      var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+      bar.hidden = !touch;
+      bar.addEventListener('pointerdown', function(event) {
+        var code = event.target && event.target.dataset ? Number(event.target.dataset.code) : 0;
+        if (!code) return;
+        event.preventDefault();
+        if (_nebulark_press(code)) Nebulark.wake();
+      });
+      Nebulark.fit();
+    },
+
+    wake: function() {
+      if (Nebulark.waker) queueMicrotask(Nebulark.waker);
+    },
+
+    // ---- Letting go of the keyboard -----------------------------------------------------
+    // Ctrl+Shift+Enter, a chord the program never reads, hands the keyboard
+    // to the page: Tab then goes through the page's controls and keys do what
+    // they do on any page. The same chord, or a click on the picture, gives
+    // it back.
+    release: function(released) {
+      if (Nebulark.released === released) return;
+      Nebulark.released = released;
+      document.body.classList.toggle('released', released);
+      var note = document.getElementById('released');
+      if (note) note.hidden = !released;
+      if (released) {
+        var first = document.getElementById('scale-mode');
+        if (first) first.focus();
+      }
     },
 
     toggleFullscreen: function() {
@@ -144,6 +277,18 @@ mergeInto(LibraryManager.library, {
 
     keyDown: function(event) {
       if (window.nebulark.ended !== null) return;
+      if (event.key === 'Enter' && event.ctrlKey && event.shiftKey && !event.altKey) {
+        event.preventDefault();
+        Nebulark.release(!Nebulark.released);
+        if (!Nebulark.released) Nebulark.canvas.focus({ preventScroll: true });
+        return;
+      }
+      if (Nebulark.released) return;
+      var bar = document.getElementById('keybar');
+      if (bar && event.isTrusted && !bar.hidden) {
+        bar.hidden = true;  // a keyboard is there after all
+        Nebulark.fit();
+      }
       Nebulark.writeKeyText(event);
       var key = event.key || '';
       var character = Array.from(key).length === 1 ? key.codePointAt(0) : 0;
@@ -153,14 +298,11 @@ mergeInto(LibraryManager.library, {
       var result = _nebulark_key_down(character, flags);
       if (result & 1) event.preventDefault();
       if (result & 2) Nebulark.toggleFullscreen();
-      if ((result & 4) && Nebulark.waker) {
-        var wake = Nebulark.waker;
-        queueMicrotask(wake);
-      }
+      if (result & 4) Nebulark.wake();
     },
 
     keyUp: function(event) {
-      if (window.nebulark.ended !== null) return;
+      if (window.nebulark.ended !== null || Nebulark.released) return;
       Nebulark.writeKeyText(event);
       _nebulark_key_up();
     },
@@ -178,7 +320,8 @@ mergeInto(LibraryManager.library, {
   nebulark_js_present__deps: ['$Nebulark'],
   nebulark_js_present: function(rgba) {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, Nebulark.W * Nebulark.H * 4);
-    Nebulark.ctx.putImageData(new ImageData(pixels, Nebulark.W, Nebulark.H), 0, 0);
+    Nebulark.picture.getContext('2d', { alpha: false }).putImageData(new ImageData(pixels, Nebulark.W, Nebulark.H), 0, 0);
+    Nebulark.show();
     var state = window.nebulark;
     if (state.frames++ === 0) {
       state.firstFrameMs = performance.now();

@@ -76,6 +76,14 @@ DomOutcome DomKeyTranslator::key_down(const DomKey& key) {
         if (scan < 0) return {};
         return {{0, scan}, PageAction::none, true};
     }
+    // A letter or digit key whose layout types a character the program does
+    // not read, or that an input method holds while it composes ("Process"),
+    // types by its place.
+    const char label = chord_label(key.code);
+    const bool composing = key.key == "Process" || key.key == "Unidentified";
+    if ((composing || (key.character != 0 && !typed_as_is(key.character))) && !key.alt_graph) {
+        if (const int code = label ? place_code(label, key.shift) : -1; code >= 0) return {{code}, PageAction::none, true};
+    }
     if (key.character != 0) {
         if (const int code = code_page_byte(key.character); code >= 0) return {{code}, PageAction::none, true};
     }

@@ -3,7 +3,9 @@
 // A browser reports each key press as one keydown event: the key's value after
 // the layout and Shift (a character, or a name such as "ArrowUp"), the physical
 // key ("KeyQ", "Digit1") and the modifiers. Keys without a character and the
-// Alt chords come from the name and the physical key, characters from the value.
+// Alt chords come from the name and the physical key, characters from the value;
+// a letter or digit key whose value the program does not read (a Russian or
+// Greek layout, an input method composing) comes from the physical key.
 // Ctrl and Meta chords are the browser's and the system's shortcuts (reload,
 // new tab, zoom) and stay theirs. The translator is pure state, with no page
 // behind it, so it can be tested.

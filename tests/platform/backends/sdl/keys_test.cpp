@@ -51,6 +51,13 @@ TEST(KeyMap, KeysGiveTheirClassicCodes) {
         {"space", keysym(SDLK_SPACE, SDL_SCANCODE_SPACE), " ", {32}},
         {"digit", keysym(SDLK_5, SDL_SCANCODE_5), "5", {53}},
         {"e acute (French layout)", keysym(0xE9, SDL_SCANCODE_2), "\xC3\xA9", {130}},
+        // Letters and digits of other scripts: the key's place.
+        {"Russian layout, the O key", keysym(0x449, SDL_SCANCODE_O), "\xD1\x89", {'o'}},
+        {"Russian layout, Shift+O", keysym(0x449, SDL_SCANCODE_O, KMOD_LSHIFT), "\xD0\xA9", {'O'}},
+        {"Greek layout, the A key (alpha is in the code page, but Greek)", keysym(0x3B1, SDL_SCANCODE_A),
+         "\xCE\xB1", {'a'}},
+        {"Arabic layout, the 5 key", keysym(0x665, SDL_SCANCODE_5), "\xD9\xA5", {'5'}},
+        {"Russian layout, a key that is no letter key (zhe)", keysym(0x436, SDL_SCANCODE_SEMICOLON), "\xD0\xB6", {}},
         {"AltGr+Q (German @)", keysym(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT), "@", {64}},
         {"AltGr reported as Ctrl+Right Alt", keysym(SDLK_e, SDL_SCANCODE_E, KMOD_LCTRL | KMOD_RALT), "\xE2\x82\xAC", {}},
         {"Shift alone", keysym(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT), std::nullopt, {}},
@@ -112,6 +119,20 @@ TEST(KeyMap, KeysGiveTheirClassicCodes) {
         EXPECT_EQ(press(keys, p, &action), p.codes) << p.name;
         EXPECT_EQ(action, p.action) << p.name;
     }
+}
+
+// An input method that composes takes the key's text; the key still types,
+// by its place, once: the text it commits later is not typed again.
+TEST(KeyMap, ComposingInputMethodDoesNotSwallowKeys) {
+    KeyTranslator keys;
+    EXPECT_TRUE(keys.key_down(keysym(SDLK_o, SDL_SCANCODE_O), false).codes.empty());
+    EXPECT_EQ(keys.composing(), std::vector<int>{'o'});
+    EXPECT_EQ(keys.composing(), std::vector<int>{});
+    EXPECT_EQ(keys.text("\xE3\x81\x8A"), std::vector<int>{});
+    // A key whose text comes as usual types once, its text.
+    keys.key_down(keysym(SDLK_g, SDL_SCANCODE_G), false);
+    EXPECT_EQ(keys.text("g"), std::vector<int>{'g'});
+    EXPECT_EQ(keys.composing(), std::vector<int>{});
 }
 
 TEST(KeyMap, AltEnterIsSwallowedWholeEvenWhenEnterOutlastsAlt) {

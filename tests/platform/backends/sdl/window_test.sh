@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: nebulark opens its window at the desktop's scale,
 # shows exactly the picture a headless run draws (each pixel a sharp 2 x 2
-# block), reacts to typed keys, keeps Alt+Enter to itself, saves PrintScreen
-# shots, keeps the picture centred when the window is resized, and ends with
-# status 0 at once on Ctrl+Q, on a window close and on SIGTERM / SIGINT (also
-# with its X server stopped). With no display, or when the X server goes away,
-# it says so in one line and ends with status 1. Two windows sharing a
-# screenshot folder never write over each other's pictures.
+# block at whole factors), reacts to typed keys and to a click on a menu item,
+# keeps Alt+Enter to itself, saves PrintScreen shots, keeps the picture
+# centred when the window is resized, fills the window with the picture by
+# default, goes full screen on a display without a window manager and back,
+# and ends with status 0 at once on Ctrl+Q, on a window close and on SIGTERM /
+# SIGINT (also with its X server stopped). With no display, or when the X
+# server goes away, it says so in one line and ends with status 1. Two windows
+# sharing a screenshot folder never write over each other's pictures.
 #
 #   bash tests/platform/backends/sdl/window_test.sh PATH_TO_NEBULARK
 # Exit 77 (skipped) only when no Xvfb can be started.
@@ -39,10 +41,10 @@ done
 # ready to take clients.
 start_xvfb() {
     command -v Xvfb >/dev/null || return 1
-    local try
+    local try size=${1:-1920x1080}
     for try in 1 2 3; do
         rm -f "$WORK/display"
-        Xvfb -displayfd 9 -screen 0 1920x1080x24 -nolisten tcp 9>"$WORK/display" 2>"$WORK/xvfb.log" &
+        Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp 9>"$WORK/display" 2>"$WORK/xvfb.log" &
         XVFB_PID=$!
         for _ in $(seq 100); do
             if [[ -s $WORK/display ]]; then
@@ -191,7 +193,7 @@ grep -q -- '--headless' "$WORK/nodisplay.err" || fail "without a display: the me
 note "no display: $(cat "$WORK/nodisplay.err")"
 
 # ---- The main run: picture, keys, Alt+Enter, PrintScreen, resizing, Ctrl+Q ---------
-"$BIN" --trace "$WORK/trace.jsonl" --screenshot-dir "$WORK/shots" >"$WORK/run.out" 2>"$WORK/run.err" &
+"$BIN" --scale-mode integer --trace "$WORK/trace.jsonl" --screenshot-dir "$WORK/shots" >"$WORK/run.out" 2>"$WORK/run.err" &
 PID=$!
 PIDS+=("$PID")
 W=$(window_of "$PID")
@@ -236,21 +238,28 @@ convert "$WORK/menu-x2.png" -background black -gravity center -extent 1500x1000 
 await_picture "$W" "$WORK/menu-bars.png" "the menu centred in a 1500 x 1000 window" 10
 note "resized to 1500x1000: the picture stays at scale 2, centred"
 
+# A click on GALAXY (its box spans x 53..245 on the line y = 240 of the
+# picture, here at scale 2 from (110, 20)) opens the galaxy.
+xdotool mousemove --window "$W" $((110 + 2 * 150)) $((20 + 2 * 240)) click 1
+for _ in $(seq 100); do grep -q '"ev":"screen","name":"gal"' "$WORK/trace.jsonl" && break; sleep 0.05; done
+grep -q '"ev":"screen","name":"gal"' "$WORK/trace.jsonl" || fail "a click on GALAXY did not open the galaxy"
+note "a click on GALAXY opened the galaxy"
+
 sent=$(now_ms)
 xdotool key ctrl+q
-await_clean_exit "$PID" "$sent" "Ctrl+Q in the menu's key wait"
+await_clean_exit "$PID" "$sent" "Ctrl+Q in the galaxy"
 
 tail -n 1 "$WORK/trace.jsonl" | grep -q '"ev":"exit","code":0' || fail "after Ctrl+Q the trace does not end with the exit event"
 codes=$(grep -o '"ev":"key","code":[0-9]*' "$WORK/trace.jsonl" | grep -o '[0-9]*$' | tr '\n' ' ')
-[[ $codes == "120 120 " ]] || fail "the program read the keys [ $codes], not [ 120 120 ] (Alt+Enter, PrintScreen and Ctrl+Q are the window's)"
+[[ $codes == "120 120 71 " ]] || fail "the program read the keys [ $codes], not [ 120 120 71 ] (Alt+Enter, PrintScreen and Ctrl+Q are the window's; the click is G)"
 typed=$(grep -c '"ev":"type"' "$WORK/trace.jsonl")
-((typed == 2)) || fail "$typed keys entered the queue, not 2"
+((typed == 3)) || fail "$typed keys entered the queue, not 3"
 
 # ---- Partial changes after resizes and full-screen switches ----------------------------
 # The title animation changes small areas frame after frame; the window is
 # resized and switched to full screen and back while it runs. Once it is over,
 # the window shows the finished title exactly, scaled to each size it is given.
-"$BIN" >/dev/null 2>"$WORK/resize.err" &
+"$BIN" --scale-mode integer >/dev/null 2>"$WORK/resize.err" &
 PID=$!
 PIDS+=("$PID")
 W=$(window_of "$PID")
@@ -278,6 +287,70 @@ await_picture "$W" "$WORK/title-x2.png" "the title at scale 2 again after a resi
 kill -TERM "$PID"
 wait "$PID" 2>/dev/null
 note "title animation drawn through resizes and Alt+Enter: the window shows the finished title exactly"
+
+# ---- Fitted: the picture fills the window, its shape kept -------------------------
+# The colour of one pixel of a picture, as ImageMagick names it.
+pixel_at() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+"$BIN" >/dev/null 2>"$WORK/fit.err" &
+PID=$!
+PIDS+=("$PID")
+W=$(window_of "$PID")
+[[ $(geometry "$W") == 1296x972 ]] || fail "the fitted window is $(geometry "$W"), not 1296x972 (90% of a 1080-line desktop)"
+corner=$(pixel_at "$WORK/title.png" 0 0)
+for _ in $(seq 200); do
+    grab "$W" "$WORK/fit.png"
+    [[ $(pixel_at "$WORK/fit.png" 0 0) == "$corner" && $(pixel_at "$WORK/fit.png" 1295 971) == "$corner" ]] && break
+    sleep 0.05
+done
+[[ $(pixel_at "$WORK/fit.png" 0 0) == "$corner" && $(pixel_at "$WORK/fit.png" 1295 971) == "$corner" ]] ||
+    fail "the title does not reach the corners of the 1296 x 972 window"
+xdotool windowsize "$W" 1500 1000
+for _ in $(seq 100); do [[ $(geometry "$W") == 1500x1000 ]] && break; sleep 0.05; done
+# 1333 x 1000 from x 83: black bars of 83 and 84 pixels at the sides only.
+fills_height() {
+    [[ $(pixel_at "$WORK/fit.png" 84 0) == "$corner" && $(pixel_at "$WORK/fit.png" 1415 999) == "$corner" ]]
+}
+for _ in $(seq 200); do
+    grab "$W" "$WORK/fit.png"
+    fills_height && break
+    sleep 0.1
+done
+fills_height || fail "in a 1500 x 1000 window ($(geometry "$W")) the picture does not fill the height: $(pixel_at "$WORK/fit.png" 84 0), $(pixel_at "$WORK/fit.png" 1415 999), not $corner"
+[[ $(pixel_at "$WORK/fit.png" 81 500) == "srgb(0,0,0)" && $(pixel_at "$WORK/fit.png" 1417 500) == "srgb(0,0,0)" ]] ||
+    fail "in a 1500 x 1000 window the picture is not centred between black bars"
+kill -TERM "$PID"
+wait "$PID" 2>/dev/null
+note "fitted: the picture fills a 1296 x 972 window and the height of a 1500 x 1000 one, centred"
+
+# ---- Full screen on a display without a window manager ------------------------------
+# A 1024 x 768 display of its own, as a classroom projector gives, with no window
+# manager: the picture fills the screen, and Alt+Enter gives the window back at
+# its place and size.
+MAIN_DISPLAY=$DISPLAY MAIN_XVFB=$XVFB_PID
+start_xvfb 1024x768 || fail "a second Xvfb (1024x768) cannot be started"
+"$BIN" --fullscreen >/dev/null 2>"$WORK/full.err" &
+PID=$!
+PIDS+=("$PID")
+W=$(window_of "$PID")
+for _ in $(seq 100); do
+    import -window root "$WORK/full.png" 2>/dev/null
+    [[ $(pixel_at "$WORK/full.png" 0 0) == "$corner" && $(pixel_at "$WORK/full.png" 1023 767) == "$corner" ]] && break
+    sleep 0.05
+done
+[[ $(pixel_at "$WORK/full.png" 0 0) == "$corner" && $(pixel_at "$WORK/full.png" 1023 767) == "$corner" ]] ||
+    fail "full screen on a 1024 x 768 display without a window manager does not fill it (window $(geometry "$W"))"
+xdotool key --window "$W" alt+Return
+for _ in $(seq 100); do [[ $(geometry "$W") == 921x690 ]] && break; sleep 0.05; done
+[[ $(geometry "$W") == 921x690 ]] || fail "Alt+Enter from full screen left the window at $(geometry "$W"), not 921x690"
+xdotool key --window "$W" alt+Return
+for _ in $(seq 100); do [[ $(geometry "$W") == 1024x768 ]] && break; sleep 0.05; done
+[[ $(geometry "$W") == 1024x768 ]] || fail "a second Alt+Enter left the window at $(geometry "$W"), not full screen"
+kill -TERM "$PID"
+wait "$PID" 2>/dev/null
+kill "$XVFB_PID" 2>/dev/null
+wait "$XVFB_PID" 2>/dev/null
+DISPLAY=$MAIN_DISPLAY XVFB_PID=$MAIN_XVFB
+note "full screen without a window manager fills a 1024 x 768 display; Alt+Enter back gives the 921 x 690 window"
 
 # ---- Ending from inside the title animation's delays ---------------------------------
 run_and_end() {

@@ -45,6 +45,11 @@ TEST(DomKeys, KeysGiveTheWindowsCodes) {
     e_acute.character = 0xE9;
     DomKey euro = dom_key("\xE2\x82\xAC", "KeyE", kCtrl | kAlt | kAltGraph);
     euro.character = 0x20AC;
+    const auto other_script = [](std::string_view key, std::string_view code, char32_t ch, int mods = kNone) {
+        DomKey k = dom_key(key, code, mods);
+        k.character = ch;
+        return k;
+    };
     const std::vector<Press> table = {
         // Characters: the value after the layout and Shift.
         {"a", dom_key("a", "KeyA"), {97}, true},
@@ -55,6 +60,15 @@ TEST(DomKeys, KeysGiveTheWindowsCodes) {
         {"e acute (French layout)", e_acute, {130}, true},
         {"AltGr+Q (German @)", dom_key("@", "KeyQ", kAltGraph), {64}, true},
         {"a character outside the code page", euro, {}, false},
+        // Letters and digits of other scripts, and keys an input method
+        // holds: the key's place.
+        {"Russian layout, the O key", other_script("\xD1\x89", "KeyO", 0x449), {'o'}, true},
+        {"Russian layout, Shift+O", other_script("\xD0\xA9", "KeyO", 0x429, kShift), {'O'}, true},
+        {"Greek layout, the A key", other_script("\xCE\xB1", "KeyA", 0x3B1), {'a'}, true},
+        {"Arabic layout, the 5 key", other_script("\xD9\xA5", "Digit5", 0x665), {'5'}, true},
+        {"Russian layout, zhe (no letter key)", other_script("\xD0\xB6", "Semicolon", 0x436), {}, false},
+        {"an input method composing", dom_key("Process", "KeyO"), {'o'}, true},
+        {"a key the system cannot name", dom_key("Unidentified", "KeyQ"), {'q'}, true},
         {"Shift alone", dom_key("Shift", "ShiftLeft", kShift), {}, false},
         {"a dead key", dom_key("Dead", "BracketLeft"), {}, false},
         // Keys with codes of their own.

@@ -1,0 +1,14 @@
+// taps.h - the places on the screen where a tap or click types a key: what a
+// backend asks when a tap comes, and what clearing and a new run do to them.
+#pragma once
+
+namespace nebulark::detail {
+
+// The places tap_area() marked on the screen as it stands. tap_key() says what
+// a tap at screen pixel (x, y) types: the key of the latest place under it;
+// Space when no place is marked; -1 when places are marked but none is there.
+int tap_key(int x, int y);
+void forget_tap_areas(int left, int top, int right, int bottom);  // those overlapping this screen rectangle
+void reset_tap_areas();
+
+}  // namespace nebulark::detail

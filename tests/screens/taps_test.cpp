@@ -1,0 +1,75 @@
+// Taps and clicks: the places each screen marks as it draws, and what a tap
+// there types. A run stops, keys used up, at a key wait; the marks of the
+// screen on show are then asked what a tap at a few points would type.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "draw/taps.h"
+#include "platform.h"
+#include "support/harness.h"
+
+namespace {
+
+constexpr int kNothing = -1;  // places are marked, none under the point
+
+struct Point {
+    int x, y;
+    int key;
+};
+
+struct Case {
+    const char* what;
+    std::string keys;  // from the main menu's first key wait
+    std::vector<Point> points;
+};
+
+TEST(TapAreas, EachScreenMarksItsChoicesWithTheirKeys) {
+    const Case cases[] = {
+        {"main menu",
+         "",
+         {{150, 190, 'C'}, {150, 240, 'G'}, {54, 295, 'S'}, {244, 340, 'T'}, {480, 190, 'P'}, {480, 240, 'O'},
+          {480, 290, 'H'}, {570, 345, 'Q'}, {320, 400, 'E'}, {320, 240, kNothing}, {320, 60, kNothing},
+          {150, 215, kNothing}}},
+        {"other residents", "O", {{150, 190, 'C'}, {150, 340, 'A'}, {320, 400, 'Q'}, {480, 240, kNothing}}},
+        {"stars, two columns with QUIT as an item", "S", {{150, 340, 'R'}, {480, 190, 'W'}, {480, 340, 'Q'},
+                                                          {320, 400, kNothing}}},
+        {"theories, the fourth row has no box", "C", {{150, 290, 'S'}, {150, 340, kNothing}, {320, 400, 'Q'}}},
+        {"opinion bar, its answers by their first letter",
+         "E",
+         {{150, 190, 'E'}, {150, 240, 'G'}, {150, 290, 'B'}, {150, 340, 'W'}, {480, 240, kNothing}}},
+        {"quiz question 1", "Q", {{200, 330, 'N'}, {420, 330, 'W'}, {320, 200, kNothing}}},
+        {"quiz question 4, digits", "Q x x x", {{150, 330, '5'}, {420, 330, '7'}}},
+        {"quiz question 2, a right option padded with blanks", "Q x", {{320, 330, kNothing}, {470, 330, 'H'}}},
+        {"a text page marks nothing: Space anywhere", "O A", {{150, 190, ' '}, {320, 400, ' '}}},
+        {"the quiz's result waits for any key", "Q x x x x x x x x x x", {{320, 330, ' '}}},
+    };
+    for (const Case& c : cases) {
+        const test::Run run = test::run_headless(c.keys, {}, test::start_at_menu);
+        ASSERT_EQ(run.status, 3) << c.what;
+        for (const Point& p : c.points) {
+            EXPECT_EQ(nebulark::detail::tap_key(p.x, p.y), p.key) << c.what << ", a tap at " << p.x << "," << p.y;
+        }
+    }
+}
+
+// A clear forgets the marks it clears and keeps the others; marking the same
+// place again replaces the old key.
+TEST(TapAreas, ClearingForgetsWhatItClears) {
+    test::start_graphics();
+    nebulark::detail::reset_tap_areas();
+    nebulark::tap_area(10, 10, 50, 30, 'A');
+    nebulark::tap_area(300, 300, 350, 320, 'B');
+    nebulark::tap_area(10, 10, 50, 30, 'C');
+    EXPECT_EQ(nebulark::detail::tap_key(20, 20), 'C');
+    nebulark::setviewport(0, 0, 100, 100, 1);
+    nebulark::clearviewport();
+    EXPECT_EQ(nebulark::detail::tap_key(20, 20), kNothing);
+    EXPECT_EQ(nebulark::detail::tap_key(320, 310), 'B');
+    nebulark::graphdefaults();
+    nebulark::clearviewport();
+    EXPECT_EQ(nebulark::detail::tap_key(320, 310), ' ');
+}
+
+}  // namespace
