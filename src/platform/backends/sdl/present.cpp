@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "draw/state.h"
+#include "screen.h"
 
 namespace nebulark::platform {
 

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "backends/sdl/present.h"
-#include "draw/state.h"
+#include "screen.h"
 
 namespace nebulark::platform {
 
