@@ -18,7 +18,7 @@ std::int64_t later(std::int64_t a, std::int64_t b) { return b > INT64_MAX - a ? 
 }  // namespace
 
 KeyFeeder::KeyFeeder(KeyScript keys, double dwell_ms)
-    : keys_(std::move(keys)), dwell_ns_(std::max<std::int64_t>(0, clock_ns(dwell_ms))) {}
+    : keys_(std::move(keys)), timed_count_(keys_.timed().size()), dwell_ns_(std::max<std::int64_t>(0, clock_ns(dwell_ms))) {}
 
 void KeyFeeder::type(Host& host, ScriptKey key, const KeyScript::Timed* timed) {
     codes_.assign({key.code});
@@ -39,7 +39,7 @@ void KeyFeeder::report_drops() const {
                  dropped_, dropped_ == 1 ? "key" : "keys", dropped_ == 1 ? "was" : "were");
 }
 
-void KeyFeeder::advance(Host& host) {
+void KeyFeeder::type_due(Host& host) {
     const auto timed = keys_.timed();
     const std::int64_t now = host.now_ns();
     while (next_timed_ < timed.size() && timed[next_timed_].at_ns <= now) {

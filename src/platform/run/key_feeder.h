@@ -21,8 +21,11 @@ class KeyFeeder {
 public:
     KeyFeeder(KeyScript keys, double dwell_ms);
 
-    // Types the timed keys whose time the clock has reached.
-    void advance(Host& host);
+    // Types the timed keys whose time the clock has reached. Called after
+    // every move of the clock: without timed keys left, one comparison.
+    void advance(Host& host) {
+        if (next_timed_ < timed_count_) type_due(host);
+    }
 
     enum class Wait {
         typed,     // a key is in the queue now
@@ -44,9 +47,11 @@ public:
     void report_drops() const;
 
 private:
+    void type_due(Host& host);
     void type(Host& host, ScriptKey key, const KeyScript::Timed* timed = nullptr);
 
     KeyScript keys_;
+    std::size_t timed_count_;  // keys_.timed().size()
     std::size_t next_untimed_ = 0;
     std::size_t next_timed_ = 0;
     std::int64_t dwell_ns_;
