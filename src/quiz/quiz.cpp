@@ -130,10 +130,10 @@ void bk() {
 
 // The marks: a tick for a right answer, a cross for a wrong one, on the side
 // of the option chosen.
-void rl() { mark({100, 330, 130, 360}, {130, 360, 210, 310}); }
-void rr() { mark({400, 330, 420, 360}, {420, 360, 495, 310}); }
-void wl() { mark({150, 310, 190, 360}, {190, 310, 150, 360}); }
-void wr() { mark({440, 310, 480, 360}, {480, 310, 440, 360}); }
+void rl() { mark({{100, 330}, {130, 360}}, {{130, 360}, {210, 310}}); }
+void rr() { mark({{400, 330}, {420, 360}}, {{420, 360}, {495, 310}}); }
+void wl() { mark({{150, 310}, {190, 360}}, {{190, 310}, {150, 360}}); }
+void wr() { mark({{440, 310}, {480, 360}}, {{480, 310}, {440, 360}}); }
 
 void quiz() {
     trace_screen("quiz");
