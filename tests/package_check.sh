@@ -128,11 +128,16 @@ lint=$(zcat /usr/share/man/man1/nebulark.1.gz | mandoc -T lint -W warning 2>&1)
 # ---- Hardening ------------------------------------------------------------------------
 # What Debian's hardening flags leave in a program: a position-independent
 # executable, relocations read-only and bound at start, the stack protector's
-# failure call and the fortified variants of libc calls.
+# failure call and the fortified variants of libc calls. Every binary of the
+# package (the program, any module it loads) is linked read-only and bound at
+# start; lintian's hardening tags above cover the rest of each.
+for elf in "${files[@]}"; do
+    [[ $(od -An -tx1 -N4 "$elf" | tr -d ' ') == 7f454c46 ]] || continue
+    readelf -lW "$elf" | grep -q GNU_RELRO || fail "$elf has no read-only relocations (RELRO)"
+    readelf -dW "$elf" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' || fail "$elf is not linked with BIND_NOW"
+done
 bin=/usr/bin/nebulark
 readelf -hW "$bin" | grep -q 'Type: *DYN' || fail "$bin is not a position-independent executable"
-readelf -lW "$bin" | grep -q GNU_RELRO || fail "$bin has no read-only relocations (RELRO)"
-readelf -dW "$bin" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' || fail "$bin is not linked with BIND_NOW"
 dynsyms=$(readelf --dyn-syms -W "$bin")
 grep -q ' __stack_chk_fail@' <<<"$dynsyms" || fail "$bin has no stack protector"
 fortified=$(grep -oE ' __[a-z0-9_]+_chk@' <<<"$dynsyms" | grep -v __stack_chk_fail | sort -u | tr -d ' @' | tr '\n' ' ')
