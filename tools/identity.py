@@ -40,9 +40,10 @@ TOUR = " ".join([
 def run(binary, out, name, args):
     d = os.path.join(out, name)
     os.makedirs(d)
-    cmd = [binary, "--headless", "--snap", os.path.join(d, "snaps"),
-           "--trace", os.path.join(d, "trace.jsonl"), "--trace-draw"] + args
-    proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=900)
+    # Relative output paths, so that the trace's snapshot events read alike
+    # whatever folder the recording goes to.
+    cmd = [binary, "--headless", "--snap", "snaps", "--trace", "trace.jsonl", "--trace-draw"] + args
+    proc = subprocess.run(cmd, cwd=d, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=900)
     with open(os.path.join(d, "status"), "w") as f:
         f.write(f"{proc.returncode}\n")
     with open(os.path.join(d, "stderr"), "wb") as f:
@@ -63,7 +64,7 @@ def main():
     jobs = [("tour", ["--keys", TOUR])]
     for seed in range(1, a.runs + 1):
         rng = random.Random(seed)
-        script = os.path.join(a.out, f"random-{seed:02}.keys")
+        script = os.path.abspath(os.path.join(a.out, f"random-{seed:02}.keys"))
         with open(script, "w") as f:
             f.write(soak.random_script(rng, rng.randint(200, 1500)))
         jobs.append((f"random-{seed:02}", ["--keys-file", script] + soak.random_options(rng)))
