@@ -239,3 +239,13 @@ BENCHMARK(BM_HeadlessItem)->DenseRange(0, std::size(kItems) - 1)->Unit(benchmark
 // paced by their drawing.
 static void BM_HeadlessSupernova(benchmark::State& state) { run_headless(state, "", nk::supern); }
 BENCHMARK(BM_HeadlessSupernova)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The supernova's burst of discs alone: some 3300 circles of radius up to 394,
+// every one drawn, paced by the drawing alone.
+static void BM_HeadlessSup2(benchmark::State& state) {
+    run_headless(state, "", [] {
+        nk::setbkcolor(15);
+        nk::sup2();
+    });
+}
+BENCHMARK(BM_HeadlessSup2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -70,6 +70,7 @@ add_custom_target(nebulark_share ALL DEPENDS ${icon_pngs} "${share_dir}/man/nebu
 
 # ---- Install --------------------------------------------------------------------
 install(TARGETS nebulark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS nebulark_window LIBRARY DESTINATION ${NEBULARK_MODULE_DIR})
 install(FILES data/${NEBULARK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size IN LISTS icon_sizes)
   install(FILES "${share_dir}/icons/${size}.png"
@@ -83,7 +84,8 @@ install(FILES data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintia
 
 # A stripped install (the package) also drops the compiler's version notes from
 # the installed binaries, as Debian's own packages do.
-set(binaries "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:nebulark>")
+set(binaries "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:nebulark>"
+             "${NEBULARK_MODULE_DIR}/$<TARGET_FILE_NAME:nebulark_window>")
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
     foreach(binary IN ITEMS ${binaries})

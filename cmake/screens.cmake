@@ -9,3 +9,8 @@ target_link_libraries(nebulark_screens PUBLIC nebulark_platform)
 add_executable(nebulark src/main.cpp)
 # The program starts through the platform's launcher (run/options.h).
 target_link_libraries(nebulark PRIVATE nebulark_screens nebulark_platform_internals)
+# The window module calls back into the program.
+if(NOT EMSCRIPTEN)
+  set_target_properties(nebulark PROPERTIES ENABLE_EXPORTS ON)
+  add_dependencies(nebulark nebulark_window)
+endif()

@@ -3,9 +3,9 @@
 # it: build it with cpack, pass lintian --pedantic, install it with dpkg, find
 # every file where the desktop, the icon theme and AppStream look for it, pass
 # their validators, find the installed program hardened and the licence in the
-# copyright file, run the program headless, remove the package and find nothing
-# of it left. Then build the same source once more in other folders and get
-# the same .deb, byte for byte.
+# copyright file, run the program headless and in a window, remove the package
+# and find nothing of it left. Then build the same source once more in other
+# folders and get the same .deb, byte for byte.
 #
 #   bash tests/package_check.sh BUILD_DIR
 # Needs root (dpkg); exit 77 (skipped) without it, or when a nebulark package
@@ -196,6 +196,27 @@ last=$(ls "$WORK"/snaps/*.png | tail -n 1)
 cmp -s "$last" "$BUILD/share/screenshots/main-menu.png" ||
     fail "the installed program's main menu differs from the build's"
 note "installed program shows the main menu"
+
+# The window backend is a module of its own, loaded when a window opens: it is
+# installed, and the installed program opens its window with it (under a
+# display of its own, when Xvfb is there).
+module=$(printf '%s\n' "${files[@]}" | grep '/nebulark/nebulark-window\.so$')
+[[ -n $module ]] || fail "the window module is not installed"
+if command -v Xvfb >/dev/null; then
+    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$WORK/display" 2>/dev/null &
+    xvfb=$!
+    for _ in $(seq 100); do [[ -s $WORK/display ]] && break; sleep 0.05; done
+    DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")" /usr/bin/nebulark --scale 1 >"$WORK/window.log" 2>&1 &
+    program=$!
+    sleep 2
+    kill -0 "$program" 2>/dev/null || { cat "$WORK/window.log" >&2; kill "$xvfb"; fail "the installed program opened no window"; }
+    kill -TERM "$program"
+    wait "$program"
+    status=$?
+    kill "$xvfb"
+    [[ $status -eq 0 ]] || { cat "$WORK/window.log" >&2; fail "the installed program's window ended with status $status"; }
+    note "installed program opens its window with $module"
+fi
 
 # ---- Remove it ------------------------------------------------------------------------
 dpkg -r nebulark >"$WORK/dpkg.log" 2>&1 || { cat "$WORK/dpkg.log" >&2; fail "dpkg -r failed"; }

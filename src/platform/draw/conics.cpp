@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -161,7 +162,12 @@ struct Sweep {
         if (full) return true;
         const double ea = static_cast<double>(std::max<i64>(a, 1));
         const double eb = static_cast<double>(std::max<i64>(b, 1));
-        double t = std::atan2(-static_cast<double>(dy) / eb, static_cast<double>(dx) / ea) * (180.0 / std::numbers::pi);
+        return holds_angle(std::atan2(-static_cast<double>(dy) / eb, static_cast<double>(dx) / ea) *
+                           (180.0 / std::numbers::pi));
+    }
+
+    // The same for a pixel whose angle, in degrees, is t.
+    bool holds_angle(double t) const {
         double d = t - start;
         while (d < 0) d += 360;
         while (d >= 360) d -= 360;
@@ -345,24 +351,27 @@ void conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool th
                    fill_colour, p.colour(), c.x0, c.y0, c.x1, c.y1};
     if (pattern) std::memcpy(call.pattern, pattern, sizeof call.pattern);
     LastConic& last = g_last_conic;
-    if (last.valid && last.call == call && last.writes_after == p.writes()) {
+    // The cheap test first: in a run of different curves a pixel was written.
+    if (last.valid && last.writes_after == p.writes() && last.call == call) {
         p.count_unwritten(last.pixels);
         last.writes_after = p.writes();
         return;
     }
     const std::uint64_t before = p.writes();
     draw_conic(p, cx, cy, a, b, sweep, thick, pattern, fill_colour);
-    last = LastConic{call, p.writes(), p.writes() - before, true};
+    last.call = call;
+    last.writes_after = p.writes();
+    last.pixels = p.writes() - before;
+    last.valid = true;
 }
 
-// A whole outline, thin or thick (the band from the outline of the ellipse a
-// pixel smaller to that of the (oa, ob) one), in rows dy0..dy1 of the centre,
-// drawn a pair of rows at a time: rows d and -d hold the same runs, so each
-// pair is measured and cut to the clip's columns once.
-template <bool Thick>
-void whole_outline(Painter& p, i64 cx, i64 cy, i64 a, i64 b, i64 oa, i64 ob, i64 dy0, i64 dy1) {
-    const i64 d_lo = dy0 <= 0 && dy1 >= 0 ? 0 : std::min(std::abs(dy0), std::abs(dy1));
-    const i64 d_hi = std::max(std::abs(dy0), std::abs(dy1));
+// The rows d_lo..d_hi (0 <= d_lo) of a whole outline, thin or thick (the band
+// from the outline of the ellipse a pixel smaller to that of the (oa, ob)
+// one): row(d, from, to) for each row the outline reaches, whose pixels are
+// |dx| in [from, to] in rows d and -d of the centre (from 0 or more; no pixel
+// when from > to).
+template <bool Thick, typename Row>
+[[gnu::always_inline]] inline void outline_rows(i64 a, i64 b, i64 oa, i64 ob, i64 d_lo, i64 d_hi, Row&& row) {
     RowWidths out(oa, ob, d_lo);
     RowWidths in(Thick ? a - 1 : -1, Thick ? b - 1 : -1, d_lo);
     for (i64 d = d_lo; d <= d_hi; ++d) {
@@ -375,7 +384,24 @@ void whole_outline(Painter& p, i64 cx, i64 cy, i64 a, i64 b, i64 oa, i64 ob, i64
             from = std::max<i64>(out.outline_start(), 0);
         }
         out.next();
-        if (to < 0) continue;
+        if (to >= 0) row(d, from, to);
+    }
+}
+
+template <typename Row>
+void outline_rows(bool thick, i64 a, i64 b, i64 oa, i64 ob, i64 d_lo, i64 d_hi, Row&& row) {
+    if (thick) outline_rows<true>(a, b, oa, ob, d_lo, d_hi, row);
+    else outline_rows<false>(a, b, oa, ob, d_lo, d_hi, row);
+}
+
+// A whole outline in rows dy0..dy1 of the centre, drawn a pair of rows at a
+// time: rows d and -d hold the same runs, so each pair is measured and cut to
+// the clip's columns once.
+template <bool Thick>
+void whole_outline(Painter& p, i64 cx, i64 cy, i64 a, i64 b, i64 oa, i64 ob, i64 dy0, i64 dy1) {
+    const i64 d_lo = dy0 <= 0 && dy1 >= 0 ? 0 : std::min(std::abs(dy0), std::abs(dy1));
+    const i64 d_hi = std::max(std::abs(dy0), std::abs(dy1));
+    outline_rows<Thick>(a, b, oa, ob, d_lo, d_hi, [&](i64 d, i64 from, i64 to) {
         // Row cy - d lies in the range when -d does, row cy + d when d does.
         const i64 up = -d >= dy0 && -d <= dy1 ? cy - d : -1;
         const i64 down = d != 0 && d >= dy0 && d <= dy1 ? cy + d : -1;
@@ -384,7 +410,291 @@ void whole_outline(Painter& p, i64 cx, i64 cy, i64 a, i64 b, i64 oa, i64 ob, i64
         } else {
             p.row_pair(cx - to, cx - from, cx + from, cx + to, up, down);
         }
+    });
+}
+
+// ---- Kept outlines ------------------------------------------------------------------
+// Animations draw the same shapes thousands of times: rings of every radius
+// from the centre outwards, discs of concentric circles, the quiz's arcs of
+// one ellipse growing a degree at a time. Such a shape keeps its pixels, the
+// second time it is drawn, in the order that makes drawing it a plain loop of
+// stores. What they hold comes from outline_rows, so the pixels are those the
+// rows would give; the memory they may take is bounded.
+constexpr i64 kMaxKeptAxis = 2048;
+std::size_t g_kept_bytes = 0;
+constexpr std::size_t kMaxKeptBytes = std::size_t{64} << 20;
+
+bool may_keep(std::size_t bytes) {
+    if (g_kept_bytes + bytes > kMaxKeptBytes) return false;
+    g_kept_bytes += bytes;
+    return true;
+}
+
+// A whole outline as the pixels of its quarter right of and below the
+// centre, row by row: pixel (x, d) stands for its four mirror images, stored
+// as the offsets d * SCREEN_WIDTH + x and d * SCREEN_WIDTH - x. Where x or d
+// is 0 two images are one pixel, written twice in the same colour; the count
+// charged is each pixel once.
+class KeptRing {
+public:
+    KeptRing(bool thick, i64 a, i64 b, i64 oa, i64 ob)
+        : oa_(oa), ob_(ob), runs_(static_cast<std::size_t>(ob) + 1, Run{1, 0}) {
+        first_.reserve(static_cast<std::size_t>(ob) + 2);
+        counted_.reserve(static_cast<std::size_t>(ob) + 2);
+        counted_.push_back(0);
+        i64 next_d = 0;
+        outline_rows(thick, a, b, oa, ob, 0, ob, [&](i64 d, i64 from, i64 to) {
+            for (; next_d <= d; ++next_d) {  // rows the outline does not reach hold nothing
+                first_.push_back(static_cast<std::uint32_t>(plus_.size()));
+                if (next_d < d) counted_.push_back(counted_.back());
+            }
+            runs_[static_cast<std::size_t>(d)] = Run{static_cast<std::int32_t>(from), static_cast<std::int32_t>(to)};
+            for (i64 x = from; x <= to; ++x) {
+                plus_.push_back(static_cast<std::int32_t>(d * SCREEN_WIDTH + x));
+                minus_.push_back(static_cast<std::int32_t>(d * SCREEN_WIDTH - x));
+            }
+            const i64 row = from > to ? 0 : from == 0 ? 2 * to + 1 : 2 * (to - from + 1);
+            counted_.push_back(counted_.back() + static_cast<std::uint64_t>(row));
+        });
+        for (; next_d <= ob + 1; ++next_d) {
+            first_.push_back(static_cast<std::uint32_t>(plus_.size()));
+            if (next_d <= ob) counted_.push_back(counted_.back());
+        }
     }
+
+    std::size_t bytes() const { return plus_.size() * 8 + first_.size() * 20; }
+
+    // Draws the ring round (cx, cy).
+    void draw(Painter& p, i64 cx, i64 cy) const {
+        const Clip& c = p.clip();
+        // Rows d of the ring above the centre and below it that lie in the clip.
+        const i64 up0 = std::max<i64>(0, cy - c.y1), up1 = std::min(ob_, cy - c.y0);
+        const i64 dn0 = std::max<i64>(0, c.y0 - cy), dn1 = std::min(ob_, c.y1 - cy);
+        if (cx - oa_ < c.x0 || cx + oa_ > c.x1) {
+            // Cut at the sides too: the rows' runs, cut to the clip's columns
+            // as whole_outline cuts them.
+            for (i64 d = std::min(up0, dn0); d <= std::max(up1, dn1); ++d) {
+                const Run r = runs_[static_cast<std::size_t>(d)];
+                if (r.to < 0) continue;
+                const i64 up = d >= up0 && d <= up1 ? cy - d : -1;
+                const i64 down = d != 0 && d >= dn0 && d <= dn1 ? cy + d : -1;
+                if (r.from == 0) {
+                    p.row_pair(cx - r.to, cx + r.to, 1, 0, up, down);
+                } else {
+                    p.row_pair(cx - r.to, cx - r.from, cx + r.from, cx + r.to, up, down);
+                }
+            }
+            return;
+        }
+        std::uint8_t* const px = p.pixels();
+        const i64 centre = cy * SCREEN_WIDTH + cx;
+        const std::uint8_t colour = p.colour();
+        // Locals: a store through the framebuffer's bytes could otherwise
+        // change any member, and the loops would load them again each time.
+        const std::int32_t* const plus = plus_.data();
+        const std::int32_t* const minus = minus_.data();
+        // Rings of odd height run from their poles back to row 0: of a disc
+        // of rings drawn one after the other, each then starts where the last
+        // one ended, on rows still in the cache.
+        const bool backwards = (ob_ & 1) != 0;
+        auto rows = [&](i64 d0, i64 d1, auto write) {
+            if (d0 > d1) return;
+            const std::uint32_t begin = first_[d0], end = first_[d1 + 1];
+            if (backwards) {
+                for (std::uint32_t i = end; i-- > begin;) write(plus[i], minus[i]);
+            } else {
+                for (std::uint32_t i = begin; i < end; ++i) write(plus[i], minus[i]);
+            }
+        };
+        auto above = [&](i64 plus, i64 minus) {
+            px[centre - plus] = colour;
+            px[centre - minus] = colour;
+        };
+        auto below = [&](i64 plus, i64 minus) {
+            px[centre + plus] = colour;
+            px[centre + minus] = colour;
+        };
+        // The rows where both halves lie in the clip, then each half alone.
+        const i64 both0 = std::max(up0, dn0), both1 = std::min(up1, dn1);
+        if (both0 <= both1) {
+            rows(both0, both1, [&](i64 plus, i64 minus) {
+                above(plus, minus);
+                below(plus, minus);
+            });
+            rows(up0, both0 - 1, above);
+            rows(both1 + 1, up1, above);
+            rows(dn0, both0 - 1, below);
+            rows(both1 + 1, dn1, below);
+        } else {
+            rows(up0, up1, above);
+            rows(dn0, dn1, below);
+        }
+        // Row 0 is one row, counted once, with the rows above.
+        std::uint64_t pixels = 0;
+        if (up0 <= up1) pixels += counted_[up1 + 1] - counted_[up0];
+        const i64 below0 = std::max<i64>(dn0, 1);
+        if (below0 <= dn1) pixels += counted_[dn1 + 1] - counted_[below0];
+        p.count_written(pixels);
+    }
+
+private:
+    struct Run {
+        std::int32_t from, to;  // to < 0: the row is not reached
+    };
+    i64 oa_, ob_;
+    std::vector<Run> runs_;               // |dx| from..to in rows d and -d, d = 0..ob
+    std::vector<std::int32_t> plus_, minus_;
+    std::vector<std::uint32_t> first_;     // first pixel of row d, d = 0..ob + 1
+    std::vector<std::uint64_t> counted_;   // screen pixels of rows 0..d - 1, one side of the centre
+};
+
+// An outline, thin or thick, as its pixels in the order of their parametric
+// angle, with the angle Sweep::holds measures: the pixels of an arc are a
+// few stretches of that order, found by bisection. Only the pixels within a
+// hair of either end of the arc are asked about one by one, with the same
+// test `holds` makes, so an arc holds exactly the pixels the row scan gives.
+class KeptArcs {
+public:
+    KeptArcs(bool thick, i64 a, i64 b, i64 oa, i64 ob) : oa_(oa), ob_(ob) {
+        const double ea = static_cast<double>(std::max<i64>(a, 1)), eb = static_cast<double>(std::max<i64>(b, 1));
+        struct Pixel {
+            double t;
+            i64 dx, dy;
+        };
+        std::vector<Pixel> pixels;
+        auto take = [&](i64 dx, i64 dy) {
+            if (dx == 0 && dy == 0) {
+                centre_ = true;  // drawn by every arc
+                return;
+            }
+            const double t = std::atan2(-static_cast<double>(dy) / eb, static_cast<double>(dx) / ea) *
+                             (180.0 / std::numbers::pi);
+            pixels.push_back({t, dx, dy});
+        };
+        outline_rows(thick, a, b, oa, ob, 0, ob, [&](i64 d, i64 from, i64 to) {
+            // Rows -d and d; row 0 is one row.
+            for (i64 dy = -d; dy <= d; dy += d == 0 ? 1 : 2 * d) {
+                if (from == 0) {
+                    for (i64 dx = -to; dx <= to; ++dx) take(dx, dy);
+                } else {
+                    for (i64 dx = from; dx <= to; ++dx) {
+                        take(-dx, dy);
+                        take(dx, dy);
+                    }
+                }
+            }
+        });
+        std::sort(pixels.begin(), pixels.end(), [](const Pixel& l, const Pixel& r) { return l.t < r.t; });
+        for (const Pixel& q : pixels) {
+            t_.push_back(q.t);
+            offset_.push_back(static_cast<std::int32_t>(q.dy * SCREEN_WIDTH + q.dx));
+            dx_.push_back(static_cast<std::int16_t>(q.dx));
+            dy_.push_back(static_cast<std::int16_t>(q.dy));
+        }
+    }
+
+    std::size_t bytes() const { return t_.size() * 16; }
+
+    void draw(Painter& p, i64 cx, i64 cy, const Sweep& sweep) const {
+        const Clip& c = p.clip();
+        const bool inside = cx - oa_ >= c.x0 && cx + oa_ <= c.x1 && cy - ob_ >= c.y0 && cy + ob_ <= c.y1;
+        // Locals, as in KeptRing::draw.
+        std::uint8_t* const px = p.pixels();
+        const std::uint8_t colour = p.colour();
+        const double* const t = t_.data();
+        const std::int32_t* const offset = offset_.data();
+        const i64 centre = cy * SCREEN_WIDTH + cx;
+        std::uint64_t written = 0;
+        auto put = [&](std::size_t i) {
+            if (inside || (cx + dx_[i] >= c.x0 && cx + dx_[i] <= c.x1 && cy + dy_[i] >= c.y0 && cy + dy_[i] <= c.y1)) {
+                px[centre + offset[i]] = colour;
+                ++written;
+            }
+        };
+        if (centre_) p.pixel(cx, cy);
+        // The arc from start over extent degrees, and its copies a turn or two
+        // lower, against the angles of -180 to 180 that atan2 gives.
+        constexpr double hair = 1e-6;  // degrees: far beyond the ends' tolerance and rounding
+        const double start = sweep.start, end = sweep.start + sweep.extent;
+        for (double turn : {0.0, -360.0, -720.0}) {
+            const double lo = start + turn, hi = end + turn;
+            if (hi < -180 - hair || lo > 180 + hair) continue;
+            const std::size_t from = bound(lo - hair), core_from = bound(lo + hair);
+            const std::size_t core_to = std::max(core_from, bound(hi - hair));
+            const std::size_t to = std::max(core_to, bound(hi + hair));
+            for (std::size_t i = from; i < core_from; ++i) {
+                if (sweep.holds_angle(t[i])) put(i);
+            }
+            if (inside) {
+                for (std::size_t i = core_from; i < core_to; ++i) px[centre + offset[i]] = colour;
+                written += core_to - core_from;
+            } else {
+                for (std::size_t i = core_from; i < core_to; ++i) put(i);
+            }
+            for (std::size_t i = core_to; i < to; ++i) {
+                if (sweep.holds_angle(t[i])) put(i);
+            }
+        }
+        p.count_written(written);
+    }
+
+private:
+    // The first pixel whose angle is t or more.
+    std::size_t bound(double t) const {
+        return static_cast<std::size_t>(std::lower_bound(t_.begin(), t_.end(), t) - t_.begin());
+    }
+
+    i64 oa_, ob_;
+    bool centre_ = false;
+    // By angle: the angle in degrees (-180 to 180), dy * SCREEN_WIDTH + dx, and dx and dy.
+    std::vector<double> t_;
+    std::vector<std::int32_t> offset_;
+    std::vector<std::int16_t> dx_, dy_;
+};
+
+// The kept form of the shape (a, b) of a curve, thin or thick, once it has
+// been asked for twice; nullptr until then, or when it may not be kept.
+// Circles are kept by radius, ellipses among the last few drawn.
+template <typename Kept>
+const Kept* kept_shape(bool thick, i64 a, i64 b, i64 oa, i64 ob) {
+    if (a < 0 || b < 0 || oa > kMaxKeptAxis || ob > kMaxKeptAxis) return nullptr;
+    struct Slot {
+        i64 a = -1, b = -1;
+        bool seen = false;
+        bool refused = false;
+        std::unique_ptr<Kept> kept;
+    };
+    auto fill = [&](Slot& slot) -> const Kept* {
+        if (slot.kept || slot.refused) return slot.kept.get();
+        if (!slot.seen) {
+            slot.seen = true;
+            return nullptr;
+        }
+        auto kept = std::make_unique<Kept>(thick, a, b, oa, ob);
+        if (!may_keep(kept->bytes())) {
+            slot.refused = true;
+            return nullptr;
+        }
+        slot.kept = std::move(kept);
+        return slot.kept.get();
+    };
+    if (a == b) {
+        static std::vector<Slot> circles[2];
+        auto& by_radius = circles[thick ? 1 : 0];
+        if (by_radius.empty()) by_radius.resize(kMaxKeptAxis + 1);
+        return fill(by_radius[static_cast<std::size_t>(a)]);
+    }
+    static std::array<Slot, 8> recent[2];
+    static std::size_t oldest[2] = {0, 0};
+    auto& slots = recent[thick ? 1 : 0];
+    for (Slot& slot : slots) {
+        if (slot.a == a && slot.b == b) return fill(slot);
+    }
+    Slot& slot = slots[oldest[thick ? 1 : 0]];
+    oldest[thick ? 1 : 0] = (oldest[thick ? 1 : 0] + 1) % slots.size();
+    if (slot.kept) g_kept_bytes -= slot.kept->bytes();
+    slot = Slot{a, b, true, false, nullptr};
+    return nullptr;
 }
 
 void draw_conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool thick,
@@ -399,12 +709,22 @@ void draw_conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bo
     sweep.box(std::max((static_cast<double>(oa) + 2) / ea, (static_cast<double>(ob) + 2) / eb), ea, eb, dx0, dx1, dy0,
               dy1);
     if (dy0 > dy1 || dx0 > dx1) return;
-    RowWidths outer(oa, ob, dy0);
     if (sweep.full && !pattern) {
+        if (const KeptRing* ring = kept_shape<KeptRing>(thick, a, b, oa, ob)) {
+            ring->draw(p, cx, cy);
+            return;
+        }
         if (thick) whole_outline<true>(p, cx, cy, a, b, oa, ob, dy0, dy1);
         else whole_outline<false>(p, cx, cy, a, b, oa, ob, dy0, dy1);
         return;
     }
+    if (!pattern) {
+        if (const KeptArcs* arcs = kept_shape<KeptArcs>(thick, a, b, oa, ob)) {
+            arcs->draw(p, cx, cy, sweep);
+            return;
+        }
+    }
+    RowWidths outer(oa, ob, dy0);
     RowWriter w{p, cx, cy, a, b, sweep, pattern, fill_colour, cx + dx0, cx + dx1};
     if (pattern || !thick) {
         for (i64 dy = dy0; dy <= dy1; ++dy, outer.next()) {

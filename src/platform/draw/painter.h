@@ -81,6 +81,10 @@ public:
     i64 sx(i64 x) const { return clip_.ox + x; }  // viewport x to screen x
     i64 sy(i64 y) const { return clip_.oy + y; }
     void set_colour(int c) { colour_ = static_cast<std::uint8_t>(c); }
+    // The framebuffer, for a caller that writes a known shape of pixels
+    // inside the clip and counts them itself.
+    std::uint8_t* pixels() const { return px_; }
+    void count_written(std::uint64_t n) { written_ += n; }
 
     void pixel(i64 x, i64 y) {
         if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
@@ -116,13 +120,23 @@ public:
         const auto n = static_cast<std::size_t>(x1 - x0 + 1);
         std::uint8_t* at = px_ + (y0 * SCREEN_WIDTH + x0);
         const std::uint8_t c = colour_;
-        for (i64 y = y0; y <= y1; ++y, at += SCREEN_WIDTH) {
-            switch (n) {
-                case 3: at[2] = c; [[fallthrough]];
-                case 2: at[1] = c; [[fallthrough]];
-                case 1: at[0] = c; break;
-                default: std::memset(at, c, n);
-            }
+        const auto c2 = static_cast<std::uint16_t>(c * 0x0101);
+        // A loop for each width: three pixels are two stores that overlap.
+        switch (n) {
+            case 3:
+                for (i64 y = y0; y <= y1; ++y, at += SCREEN_WIDTH) {
+                    std::memcpy(at, &c2, 2);
+                    std::memcpy(at + 1, &c2, 2);
+                }
+                break;
+            case 2:
+                for (i64 y = y0; y <= y1; ++y, at += SCREEN_WIDTH) std::memcpy(at, &c2, 2);
+                break;
+            case 1:
+                for (i64 y = y0; y <= y1; ++y, at += SCREEN_WIDTH) *at = c;
+                break;
+            default:
+                for (i64 y = y0; y <= y1; ++y, at += SCREEN_WIDTH) std::memset(at, c, n);
         }
         written_ += n * static_cast<std::uint64_t>(y1 - y0 + 1);
     }

@@ -20,7 +20,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "draw/fonts.h"
 #include "draw/painter.h"
@@ -257,6 +259,23 @@ public:
         for (i64 y = std::max(ya, c.y0); y <= std::min(yb, c.y1); ++y) painter_.span(xa, xb, y);
     }
 
+    // Whether a text whose points all lie in the box (u0, v0) to (u1, v1) of
+    // its own units would write nothing: the box lies wholly outside the clip.
+    // Such a text only takes the box into the box of everything drawn.
+    bool passes_by(i64 u0, i64 v0, i64 u1, i64 v1) {
+        i64 xa, ya, xb, yb;
+        place(u0, v0, xa, ya);
+        place(u1, v1, xb, yb);
+        const detail::Clip& c = painter_.clip();
+        if (std::max(xa, xb) >= c.x0 && std::min(xa, xb) <= c.x1 && std::max(ya, yb) >= c.y0 &&
+            std::min(ya, yb) <= c.y1) {
+            return false;
+        }
+        grow(xa, ya);
+        grow(xb, yb);
+        return true;
+    }
+
     bool empty() const { return left_ > right_; }
     // The box in screen coordinates, cut to what a trace number can hold.
     int left() const { return narrow(left_); }
@@ -295,7 +314,8 @@ private:
 };
 
 // One bitmap glyph: each run of set bits in a row becomes one block.
-void bitmap_glyph(Placer& p, const std::uint8_t* rows, i64 u0, int size) {
+template <typename Sink>
+void bitmap_glyph(Sink& p, const std::uint8_t* rows, i64 u0, int size) {
     for (int r = 0; r < fonts::kFont8x8.height; ++r) {
         const unsigned bits = rows[r];
         int c = 0;
@@ -318,7 +338,8 @@ constexpr double kSlantPivot = -1.5;
 // glyph given an advance other than its own stands in the middle of it.
 // Points that round to the pixel before them add nothing to a stroke and are
 // passed over; a stroke that stays on one pixel is a dot.
-void stroke_glyph(Placer& p, const Style& st, const fonts::StrokeGlyph& g, i64 pen_units, int advance) {
+template <typename Sink>
+void stroke_glyph(Sink& p, const Style& st, const fonts::StrokeGlyph& g, i64 pen_units, int advance) {
     const std::int8_t* pts = st.face->points + 2 * static_cast<std::size_t>(g.first);
     bool down = false, drawn = false;
     i64 pu = 0, pv = 0;
@@ -346,7 +367,8 @@ void stroke_glyph(Placer& p, const Style& st, const fonts::StrokeGlyph& g, i64 p
     if (down && !drawn) p.segment(pu, pv, pu, pv);
 }
 
-void draw_text(Placer& p, const Style& st, std::string_view text) {
+template <typename Sink>
+void draw_text(Sink& p, const Style& st, std::string_view text) {
     if (!st.face) {
         const i64 step = 8 * static_cast<i64>(st.size);
         i64 u = 0;
@@ -362,6 +384,98 @@ void draw_text(Placer& p, const Style& st, std::string_view text) {
         if (drawable(c)) stroke_glyph(p, st, st.face->glyphs[table_code(c) - fonts::kFirstCode], pen, advance);
         pen += advance;
     }
+}
+
+// A text laid out in its own units: the strokes and blocks draw_text makes of
+// it, and the box of their points. Animations draw the same few texts over
+// and over (a word flown in, drawn and erased at each step), and laying out
+// the glyphs, with two roundings per point, is most of a text's cost.
+class TextLayout {
+public:
+    void segment(i64 u1, i64 v1, i64 u2, i64 v2) {
+        ops_.push_back({false, u1, v1, u2, v2});
+        take(u1, v1);
+        take(u2, v2);
+    }
+    void block(i64 u, i64 v, i64 w, i64 h) {
+        ops_.push_back({true, u, v, w, h});
+        take(u, v);
+        take(u + w - 1, v + h - 1);
+    }
+
+    // Draws the text as draw_text would, pixel for pixel and box for box.
+    void draw(Placer& p) const {
+        if (ops_.empty() || p.passes_by(u0_, v0_, u1_, v1_)) return;
+        for (const Op& op : ops_) {
+            if (op.block) p.block(op.a, op.b, op.c, op.d); else p.segment(op.a, op.b, op.c, op.d);
+        }
+    }
+
+private:
+    void take(i64 u, i64 v) {
+        u0_ = std::min(u0_, u);
+        u1_ = std::max(u1_, u);
+        v0_ = std::min(v0_, v);
+        v1_ = std::max(v1_, v);
+    }
+
+    struct Op {
+        bool block;
+        i64 a, b, c, d;
+    };
+    std::vector<Op> ops_;
+    i64 u0_ = INT64_MAX, v0_ = INT64_MAX, u1_ = INT64_MIN, v1_ = INT64_MIN;
+};
+
+// Texts up to this length keep their layouts: every row of every page.
+constexpr std::size_t kLaidOutTextMax = 128;
+
+// The layouts of the last texts drawn more than once, by text and by what
+// decides its glyphs; nullptr for a text met for the first time (of the last
+// few hundred), which is drawn as it is laid out and not kept: most rows of a
+// page are drawn once.
+const TextLayout* layout_of(const Style& st, std::string_view text) {
+    struct Entry {
+        const fonts::StrokeFace* face = nullptr;
+        double sx = 0, sy = 0, slant = 0;
+        int font = 0, size = 0;  // the font's advances of ' ' and '=', its tracking and top
+        std::string text;
+        TextLayout layout;
+        bool used = false;
+    };
+    static std::array<Entry, 32> recent;
+    static std::size_t next = 0;
+    for (Entry& e : recent) {
+        if (e.used && e.face == st.face && e.sx == st.sx && e.sy == st.sy && e.slant == st.slant &&
+            e.font == st.font && e.size == st.size && e.text == text) {
+            return &e.layout;
+        }
+    }
+    // The texts met once, by a hash of the text and its style.
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](std::uint64_t v) {
+        hash ^= v;
+        hash *= 1099511628211ull;
+    };
+    for (unsigned char c : text) mix(c);
+    mix(reinterpret_cast<std::uintptr_t>(st.face));
+    mix(static_cast<std::uint64_t>(st.font));
+    mix(static_cast<std::uint64_t>(st.size));
+    mix(static_cast<std::uint64_t>(st.sx * 1e6));
+    mix(static_cast<std::uint64_t>(st.sy * 1e6));
+    mix(static_cast<std::uint64_t>(st.slant * 1e6));
+    static std::array<std::uint64_t, 256> seen{};
+    static std::size_t next_seen = 0;
+    if (std::find(seen.begin(), seen.end(), hash) == seen.end()) {
+        seen[next_seen] = hash;
+        next_seen = (next_seen + 1) % seen.size();
+        return nullptr;
+    }
+    Entry& e = recent[next];
+    next = (next + 1) % recent.size();
+    e = Entry{st.face, st.sx, st.sy, st.slant, st.font, st.size, std::string(text), {}, true};
+    draw_text(e.layout, st, text);
+    return &e.layout;
 }
 
 // "tscr.CHR", "fonts/TSCR.CHR" and "tscr" all name the triplex script font.
@@ -396,7 +510,9 @@ void outtextxy(int x, int y, const char* text) {
     const int colour = detail::gs().colour;
     const double start_ms = detail::now_ms();
     Placer p(x, y, st.direction, advance_of(st, s), colour);
-    draw_text(p, st, s);
+    // A long text, or one met for the first time, is laid out as it is drawn.
+    const TextLayout* layout = s.size() <= kLaidOutTextMax ? layout_of(st, s) : nullptr;
+    if (layout) layout->draw(p); else draw_text(p, st, s);
     if (auto* listener = detail::drawing_listener(); listener && !p.empty()) {
         listener->text({p.left(), p.top(), p.right(), p.bottom()}, colour, s);
     }

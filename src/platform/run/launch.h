@@ -12,7 +12,9 @@
 namespace nebulark::platform {
 
 std::unique_ptr<Backend> make_headless_backend(const RunOptions& options);
-// Throws std::runtime_error when no window can be opened.
+// The window backend, loaded on first use unless the program links it in
+// (native/window_module.cpp). Throws std::runtime_error when no window can be
+// opened.
 std::unique_ptr<Backend> make_sdl_backend(const RunOptions& options);
 
 // The application id of the desktop entry, the metainfo and the icons; the
@@ -22,6 +24,12 @@ inline constexpr const char* kApplicationId = "org.nebulark.Nebulark";
 // executable hands it over before the window opens; without it the window has
 // none.
 void set_window_icon(const std::uint32_t* argb, int size);
+// What set_window_icon was given (no pixels when it was not called).
+struct WindowIcon {
+    const std::uint32_t* argb;
+    int size;
+};
+WindowIcon window_icon();
 
 // What the executable hands to launch(): the program from its beginning, its
 // chapters and the titles of its screens.

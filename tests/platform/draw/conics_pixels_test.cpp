@@ -104,6 +104,37 @@ std::vector<Case> cases() {
          },
          0xc9b5979cd0749c3aull, 2.661000},
         {"circles thin and thick", [] { circle(320, 240, 150); setlinestyle(0, 0, 3); circle(320, 240, 100); }, 0x5bd198ecf833e253ull, 2.644000},
+        {"discs of concentric circles, cut at the edges",
+         [] {
+             for (int c = 0; c < 5; ++c) {
+                 setcolor(c + 1);
+                 for (int r = 0; r < 45 + 70 * c; ++r) circle(320, 240, r);
+             }
+         },
+         0x6c7190fe2e6808d6ull, 569.088000},
+        {"an ellipse swept a few degrees at a time, thin and thick",
+         [] {
+             for (int thickness : {1, 3}) {
+                 setlinestyle(0, 0, thickness);
+                 for (int k = 0; k <= 180; k += 3) {
+                     ellipse(320, 240, 0, k, 300, 230);
+                     setcolor(k);
+                     ellipse(320, 240, 180, 180 + k, 300, 230);
+                     setcolor(k);
+                 }
+             }
+         },
+         0x32fed707e4adfcaaull, 193.504000},
+        {"arcs swept round a clipped circle",
+         [] {
+             clip_box();
+             setlinestyle(0, 0, 3);
+             for (int k = 0; k < 360; k += 9) {
+                 setcolor(k);
+                 arc(200, 200, k, k + 100, 120);
+             }
+         },
+         0x00de900f34a87a2dull, 9.717000},
         {"hairlines clipped at both ends, steep and flat",
          [] {
              clip_box();
@@ -149,21 +180,29 @@ protected:
     void TearDown() override { detail::set_draw_rate(platform::kDefaultDrawRate); }
 };
 
+// Each case three times over: a shape drawn for the first time is worked out
+// row by row, and one drawn again comes from what was kept of it, which must
+// give the same pixels and the same time.
 TEST_F(RasterPixels, CurvesSlicesAndLinesDrawTheirKnownPixels) {
     const bool record = std::getenv("NEBULARK_RECORD_HASHES") != nullptr;
-    for (const Case& c : cases()) {
-        SCOPED_TRACE(c.what);
-        detail::reset_graphics();
-        detail::reset_clock();
-        setcolor(15);
-        c.draw();
-        const double charged = detail::now_ms();
-        if (record) {
-            std::printf("        %s: 0x%016llxull, %.6f\n", c.what, static_cast<unsigned long long>(screen_hash()), charged);
-            continue;
+    for (int pass = 1; pass <= 3; ++pass) {
+        for (const Case& c : cases()) {
+            SCOPED_TRACE(std::string(c.what) + ", pass " + std::to_string(pass));
+            detail::reset_graphics();
+            detail::reset_clock();
+            setcolor(15);
+            c.draw();
+            const double charged = detail::now_ms();
+            if (record) {
+                if (pass == 1) {
+                    std::printf("        %s: 0x%016llxull, %.6f\n", c.what,
+                                static_cast<unsigned long long>(screen_hash()), charged);
+                }
+                continue;
+            }
+            EXPECT_EQ(screen_hash(), c.hash);
+            EXPECT_DOUBLE_EQ(charged, c.charged_ms);
         }
-        EXPECT_EQ(screen_hash(), c.hash);
-        EXPECT_DOUBLE_EQ(charged, c.charged_ms);
     }
 }
 

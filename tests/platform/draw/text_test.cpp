@@ -115,6 +115,49 @@ TEST_F(Text, TracedBoxIsTheExtentOfThePixelsDrawn) {
     EXPECT_GE(traced->top, 60);
 }
 
+// A text drawn again, or drawn wholly outside the clip, is not laid out anew:
+// it still draws the same pixels and charges them, and a text outside the
+// clip draws and charges nothing and still traces the box it would have.
+TEST_F(Text, RedrawnAndClippedAwayTextsKeepTheirPixelsAndBoxes) {
+    struct Case {
+        int font, dir, size;
+        const char* s;
+    };
+    const Case cases[] = {{10, 0, 6, "        N"}, {7, 0, 1, "press any key"}, {0, 0, 2, "Bitmap"}, {3, 1, 2, "Up"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s);
+        detail::reset_graphics();
+        const auto start = detail::fb().writes;
+        const auto first = box_of_text(c.font, c.dir, c.size, 200, 150, c.s);
+        ASSERT_TRUE(first.has_value());
+        const auto drawn = detail::fb().px;
+        const auto writes = detail::fb().writes - start;
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_EQ(box_of_text(c.font, c.dir, c.size, 200, 150, c.s), first);
+            EXPECT_EQ(detail::fb().px, drawn);
+        }
+        EXPECT_EQ(detail::fb().writes - start, 3 * writes);
+
+        // Moved off every edge of the screen, then off a clipping viewport.
+        const int shifts[][2] = {{-1000, 0}, {1000, 0}, {0, -700}, {0, 700}};
+        for (const auto& shift : shifts) {
+            detail::reset_graphics();
+            const auto before = detail::fb().writes;
+            const auto moved = box_of_text(c.font, c.dir, c.size, 200 + shift[0], 150 + shift[1], c.s);
+            ASSERT_TRUE(moved.has_value());
+            EXPECT_EQ(*moved, (Box{first->left + shift[0], first->top + shift[1], first->right + shift[0],
+                                   first->bottom + shift[1]}));
+            EXPECT_FALSE(ink_box().has_value());
+            EXPECT_EQ(detail::fb().writes, before);
+        }
+        detail::reset_graphics();
+        setviewport(first->right + 1, 0, 639, 479, 1);
+        const auto beside = box_of_text(c.font, c.dir, c.size, 200 - (first->right + 1), 150, c.s);
+        EXPECT_EQ(beside, first);
+        EXPECT_FALSE(ink_box().has_value());
+    }
+}
+
 TEST_F(Text, TextsThatDrawNothingHaveANullBox) {
     for (int font : {0, 3, 8}) {
         SCOPED_TRACE(font);

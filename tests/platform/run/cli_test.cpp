@@ -377,6 +377,25 @@ TEST(CommandLine, WithoutAWindowTheProgramSaysHowToRunHeadless) {
     ASSERT_EQ(lines.size(), 1u) << r.err;
     EXPECT_NE(lines[0].find("no window"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
+    // The window module was found and loaded, all its calls into the program
+    // resolved: it is the display that is missing.
+    EXPECT_NE(lines[0].find("display"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("module"), std::string::npos) << lines[0];
+}
+
+TEST(CommandLine, RunsWithoutAWindowLoadNoWindowLibrary) {
+    // The dynamic loader lists every library it starts on standard error.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--headless", "--draw-rate", "0", "--keys", "Space Space E Space Space"},
+             {"--version"},
+             {"--help"},
+         }) {
+        const Result r = run_program(args, "env LD_DEBUG=libs");
+        EXPECT_EQ(r.status, 0) << args[0];
+        ASSERT_NE(r.err.find("libc.so"), std::string::npos) << "no list of libraries: " << r.err.substr(0, 200);
+        EXPECT_EQ(r.err.find("SDL"), std::string::npos) << args[0];
+        EXPECT_EQ(r.err.find("nebulark-window"), std::string::npos) << args[0];
+    }
 }
 
 // ---- Outputs that cannot be turned against their user ------------------------------------

@@ -42,9 +42,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
-// Longest wait for an event, in getch and in long delays: the clock follows
-// real time at each wake, and a quit signal is seen within it.
-constexpr int kIdleWaitMs = 20;
+// Longest wait for an event, in getch and in long delays: a quit signal is
+// seen within it even when its event cannot get through (system.h).
+constexpr int kIdleWaitMs = 500;
 // How often a kbhit loop that finds nothing looks for new events, in virtual
 // (and so real) milliseconds.
 constexpr double kPollEveryMs = 4;
@@ -332,8 +332,10 @@ void SdlBackend::save_screenshot() {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_sdl_backend(const RunOptions& options) {
-    return std::make_unique<SdlBackend>(options);
-}
-
 }  // namespace nebulark::platform
+
+// The window module's entry point: make_sdl_backend finds it by this name.
+extern "C" __attribute__((visibility("default"))) nebulark::platform::Backend* nebulark_window_backend(
+    const nebulark::platform::RunOptions* options) {
+    return new nebulark::platform::SdlBackend(*options);
+}

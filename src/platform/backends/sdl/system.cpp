@@ -1,9 +1,11 @@
 // system.cpp - the quit signals and the X error handler of the window backend.
 #include "backends/sdl/system.h"
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,10 +62,13 @@ char next_watchdog_byte(int timeout_ms) {
     }
 }
 
-// Sleeps until a quit signal; then, unless the backend stops it within
-// kQuitGraceMs, ends the process.
+// Sleeps until a quit signal; then wakes the event wait with a quit event
+// and, unless the backend stops it within kQuitGraceMs, ends the process.
 void watch() {
     if (next_watchdog_byte(-1) != 'q') return;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
     for (;;) {
         const char byte = next_watchdog_byte(kQuitGraceMs);
         if (byte == 's') return;
@@ -116,7 +121,15 @@ extern "C" int on_x_error(void*, XErrorRecord* error) {
 void install_signal_handlers() {
     if (::pipe2(g_watchdog_pipe, O_CLOEXEC) == 0) {
         ::fcntl(g_watchdog_pipe[1], F_SETFL, O_NONBLOCK);
+        // The watchdog takes no quit signals: they go to the program's own
+        // thread, where one breaks off the event wait's poll of the display.
+        sigset_t quit_signals, previous;
+        sigemptyset(&quit_signals);
+        sigaddset(&quit_signals, SIGINT);
+        sigaddset(&quit_signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &quit_signals, &previous);
         g_watchdog = std::thread(&watch);
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
     struct sigaction action {};
     action.sa_handler = &on_quit_signal;

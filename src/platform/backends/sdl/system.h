@@ -4,11 +4,13 @@
 // The way out. Closing the window, Ctrl+Q, SIGINT and SIGTERM end the run with
 // status 0 wherever the program is. SDL's own signal handlers are off: they
 // push an event from inside the signal, which takes SDL's locks and talks to
-// the X server. Ours only raises a flag, which advance() checks on every call
-// and the event waits at least every kIdleWaitMs. A program stuck in a call to
-// an X server that does not answer (a stopped server) sees no flag: a thread
-// of ours (the watchdog) ends the process a moment after the signal should
-// the run not have ended by then.
+// the X server. Ours raises a flag, which advance() checks on every call, and
+// wakes a thread of ours (the watchdog), which pushes the quit event: that
+// ends the event wait at once, so a program waiting for a key sleeps until an
+// event comes (the waits still look at the flag every kIdleWaitMs). A program
+// stuck in a call to an X server that does not answer (a stopped server) sees
+// neither: the watchdog ends the process a moment after the signal should the
+// run not have ended by then.
 //
 // An X server that goes away (killed, its connection broken) is told in one
 // line of ours; the trace gets what has gathered and an exit event, and the

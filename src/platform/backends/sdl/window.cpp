@@ -15,17 +15,9 @@ namespace nebulark::platform {
 
 namespace {
 
-const std::uint32_t* g_icon = nullptr;  // set_window_icon's picture
-int g_icon_size = 0;
-
 std::string sdl_error(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
 }  // namespace
-
-void set_window_icon(const std::uint32_t* argb, int size) {
-    g_icon = argb;
-    g_icon_size = size;
-}
 
 Window::Window(int scale, bool fullscreen, ScaleMode mode) : mode_(mode) {
     try {
@@ -94,12 +86,14 @@ void Window::open(int scale_option, bool fullscreen) {
 }
 
 void Window::set_icon() {
-    if (!g_icon) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, g_icon_size, g_icon_size, 32, SDL_PIXELFORMAT_ARGB8888);
+    const WindowIcon given = window_icon();
+    if (!given.argb) return;
+    const int size = given.size;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) return;  // the window simply has no icon
-    for (int y = 0; y < g_icon_size; ++y) {
+    for (int y = 0; y < size; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) + y * icon->pitch);
-        std::copy_n(g_icon + y * g_icon_size, g_icon_size, row);
+        std::copy_n(given.argb + y * size, size, row);
     }
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
