@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and starts THE NEBULARK. Options are handed to the program.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test: the normal build, the sanitizer build,
 # a build with CMake's default generator and its install, a short fuzzing run,
 # and the browser build with its test in headless Chromium.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up and builds THE NEBULARK for the browser, then serves it for a local
 # look on http://127.0.0.1:8000/. build-web/ holds all the page needs: the page
 # (index.html), its script (nebulark.js) and its WebAssembly (nebulark.wasm).

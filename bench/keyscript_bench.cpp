@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts: the memory a parsed script takes, and how soon a run with a
 // large key file is ready to start. Counters: "bytes_per_key" is the memory of
 // the parsed keys divided by their number (goal: about 16 or less, whatever

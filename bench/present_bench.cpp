@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // present_bench.cpp - keeping a window's picture up to date without a display:
 // the comparison with the last frame and the scaling of what changed, for a
 // frame that changed as a whole and for one that changed in a small area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // raster_bench.cpp - speed of the raster operations, in pixels per second.
 //
 // The full-screen flood fill is measured beside a memset clear of the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless runs: how much virtual time passes per second of real time.
 // The counter "virtual_per_real" is virtual seconds per real second; the goal
 // is 1000 or more for every screen at the default drawing rate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text: a row of stroked text, a row of bitmap text and a row of console cells.
 // The counter "pixels_per_second" is pixels written per second of real time;
 // the drawing rate is set to one pixel per virtual nanosecond so the clock

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // window_bench.cpp - the window backend measured in a real window: how well the
 // pace holds (a wipe's rhythm, the whole story film), what a program blocked in
 // getch costs, what one frame costs with each renderer, and the frames of the

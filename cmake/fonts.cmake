@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Font tables generated from the system's font packages.
 #
 # The host tool fontgen (tools/fontgen.cpp) converts every Hershey face of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiler and linker flags of the builds we ship (Release, RelWithDebInfo,
 # MinSizeRel; the package is made from the default RelWithDebInfo build).
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing the presentation as a desktop program, and its Debian package.
 #
 # `cmake --install` puts the program, its desktop entry, its icons, its

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the native and the browser build set alike on nebulark_platform, once
 # each has listed its sources.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The screens and the program on top of nebulark_platform, the same in the
 # native and the browser build: each defines its platform library first.
 file(GLOB SCREEN_SOURCES CONFIGURE_DEPENDS

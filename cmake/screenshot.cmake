@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Makes the picture the AppStream metainfo shows: the main menu, as the
 # headless runner draws it.
 #   cmake -DNEBULARK=<program> -DOUT=<png> -DWORK=<dir> -P screenshot.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build: the screens and the portable platform compiled to
 # WebAssembly with emscripten, on the canvas backend (src/platform/backends/web/).
 #

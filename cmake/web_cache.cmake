@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the page's service worker from its template: the cache's name is made
 # from the contents of the page's files, which it lists.
 #   cmake -DTEMPLATE=sw.js -DDIR=build-dir -DFILES="index.html;..." -P web_cache.cmake

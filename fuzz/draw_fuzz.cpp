@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as a sequence of drawing calls with arbitrary arguments.
 // Each input starts from a fresh platform with instant drawing; nothing here
 // waits for a key, so an input always runs to its end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as a key script: the parser must accept or reject them with
 // a UsageError, and whatever it accepts must run headless to an end.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as a command line, arguments separated by NUL bytes: the
 // parser must accept or reject them with a UsageError, and whatever it
 // accepts must run headless to an end, whatever the numbers, however far the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A short bounded fuzzing run of every target in BUILD_DIR/fuzz; fails on the
 # first crash, leak, sanitizer report or hang; the failing input is kept
 # beside the target in BUILD_DIR/fuzz.

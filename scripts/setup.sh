@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build, the program and the tests need.
 # As root it installs what is missing with apt-get; otherwise it names them.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable: the platform's runner starts the presentation's main routine,
 // or the chapter the command line names.
 #include "kit/chapters.h"

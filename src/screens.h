@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // screens.h - every screen routine of the presentation and the small shared
 // routines beside them. Each takes no arguments and returns nothing unless
 // noted; each draws, waits and returns to its caller.

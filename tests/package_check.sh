@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package as a teacher would use it and a distribution would review
 # it: build it with cpack, pass lintian --pedantic, install it with dpkg, find
 # every file where the desktop, the icon theme and AppStream look for it, pass

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontgen - turns the system's font files into C++ tables for the platform layer.
 //
 //   fontgen hershey OUT.cpp FACE.jhf...          stroked faces, codes 32..126

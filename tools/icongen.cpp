@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // icongen.cpp - draws the program's icon with the platform's own raster
 // operations, at build time.
 //

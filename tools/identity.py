@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Records what a build shows and traces, to compare two builds byte for byte.
 
     python3 tools/identity.py BUILD_DIR/nebulark OUT_DIR [--runs N]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures the window backend in a real window: the pace of delay(5) x 636
 # against its virtual duration, the story film's real against its virtual
 # duration (about two minutes), the processor time of a program blocked in

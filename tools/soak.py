@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Soak: random key scripts through the whole presentation, headless, on every core.
 
     python3 tools/soak.py BUILD_DIR [--keys N] [--jobs J] [--seed S] [--keep DIR]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Crops every small stroked text that pupils must read out of a build's
 # headless pictures: the tour of every screen (tools/identity.py) runs once
 # with a trace at drawing rate 0; then, for each small text, a run stops just

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // farewell.cpp - the last two screens of a run, reached from the main menu's
 // EXIT: the opinion bar `exit2` and the farewell `ti2`.
 //

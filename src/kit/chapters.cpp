@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // chapters.cpp - the chapters, one for every screen a menu opens, and the
 // screens' titles.
 #include "kit/chapters.h"

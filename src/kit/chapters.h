@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // chapters.h - where a run may start besides the beginning, and what the page
 // calls each screen.
 //

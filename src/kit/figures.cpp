@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // figures.cpp - the random star field.
 #include "kit/figures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // figures.h - the small shapes and steps that screens of every part share:
 // points and segments, the draw-erase step and the random star field.
 //

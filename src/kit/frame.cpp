@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // frame.cpp - the pieces every screen stands on: the page frame, the closing
 // wipe, the line sweep and the sound hook.
 #include "screens.h"

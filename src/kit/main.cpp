@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main.cpp - the run sequence: graphics start, the opening screens once, then
 // the main menu, which ends the process from its EXIT entry.
 #include "screens.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // opening.cpp - the screens between the title and the main menu: the
 // introduction page `intro`, the opening caption `open` and the loading bar `kj`.
 #include "screens.h"

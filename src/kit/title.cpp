@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // title.cpp - the title animation `ti1`, the first screen of a run.
 //
 // On dark grey, the letters of NEBULARK fly in from the left, last letter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // trail.cpp - the border trail shared by the title, the farewell and the quiz.
 #include "kit/trail.h"
 

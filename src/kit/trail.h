@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // trail.h - the border trail: four light-magenta circles that run along the
 // screen edges and are never erased, so each leaves a band behind it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // card.cpp - drawing the menu card from its values.
 #include "menus/card.h"
 

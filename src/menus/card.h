@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // card.h - the menu card: the layout shared by the main menu, the three
 // sub-menus and the opinion bar, and the key dispatch of the menus.
 //

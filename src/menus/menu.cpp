@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // menu.cpp - the main menu: eight topics in two columns and EXIT below.
 #include "menus/card.h"
 #include "screens.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // submenus.cpp - the sub-menus of the other residents of the solar system,
 // of the stars and of the cosmological theories. Each loops until QUIT and
 // then returns to the main menu.

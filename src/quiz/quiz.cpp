@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quiz.cpp - the quiz: ten two-choice questions answered with one key each,
 // a tick or a cross on the chosen option, and a verdict with the score.
 //

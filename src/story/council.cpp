@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // council.cpp - scenes 3 and 4 of the story film: the council of the scientist
 // and his colleague, `thesu2`, followed by the saucer in the night sky and the
 // date card of the 15th; and the officer's report and the launch, `thesu4`.

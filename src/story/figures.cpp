@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // figures.cpp - the story film's shared figures: the slide, the caption, the
 // title card, the saucer and its pass, the star field and the date card.
 #include "story/figures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // figures.h - the figures and steps that several scenes of the story film
 // share: the draw-erase step, the slide, the caption, the title card, the
 // saucer and its pass, the star field and the date card.

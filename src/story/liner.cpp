@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // liner.cpp - scene 2 of the story film, `thesu3`: the star liner at sea, the
 // saucer's bombing pass, three white flashes, the caption of the ship's end and
 // the message the space agency receives from the attackers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mission.cpp - scene 5 of the story film, `thesu5`: the extra-terrestrial
 // terminator's first flight, the saucer's arrival, the second flight with the
 // blast that strikes the saucer, the closing caption, the end title and the

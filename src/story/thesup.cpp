@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // thesup.cpp - the story film "DIV IVEZEVIV" and its opening scene.
 //
 // The driver plays the five scenes one after another; the digits in their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // birth.cpp - the birth of a star `birth1`: a cloud of hydrogen rings drifts
 // together, a star is born as a growing ring with a white core, and two text
 // pages follow with a pulsing star in their panel.

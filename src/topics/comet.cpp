@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // comet.cpp - the comets screen `comet`: a text page about comets, then the
 // path of Halley's comet round the sun, two laps of six places, after which
 // the screen returns by itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // conste.cpp - the constellations screen `conste`: an introduction page, a
 // star map of four constellations on the black screen, and a page for each
 // of the five constellations the introduction lists. Every page carries a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gal.cpp - the galaxy `gal`: three text pages about galaxies and the Milky
 // Way, then the Milky Way seen edge-on.
 #include "kit/figures.h"

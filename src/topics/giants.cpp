@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // giants.cpp - two late stages of a star: the red giant `redg` and the white
 // dwarf `white`. Each plays an animation on the black screen and ends with a
 // text page whose panel repeats a small one until a key is waiting; that key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // neutron.cpp - the neutron star `neutr`: the outer layers drift away and the
 // core shrinks to a hatched ball; then the supernova `supern` with its burst
 // of discs `sup2`, and a text page whose panel shrinks the core again and

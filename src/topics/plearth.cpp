@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // plearth.cpp - planet Earth `plearth`: two text pages about the Earth, then
 // a cut-away of its interior with the crust, the mantle and the core.
 #include "screens.h"

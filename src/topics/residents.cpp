@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // residents.cpp - two of the other residents of the solar system, each one
 // text page: the asteroids `aste` and the meteors `mete`.
 #include "screens.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // solar.cpp - the solar system `solar`: the planets seen from the sun in the
 // bottom-left corner, then the table of the nine planets. No page frame and
 // no wipe on this screen.

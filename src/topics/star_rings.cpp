@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // star_rings.cpp - the captions, rings and cores of the star animations.
 #include "topics/star_rings.h"
 

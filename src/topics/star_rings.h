@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // star_rings.h - what the star screens share: the star panel beside their text
 // pages, the white captions and prompt of their full-screen animations, the
 // draw-erase ring and the star's filled core.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // stars.cpp - three plain pages about stars: the general information `gene`
 // (three pages in a row), the death of a star `death` and the black hole
 // `black` with its empty black panel.

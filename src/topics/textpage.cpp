@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // textpage.cpp - drawing a text page from its parameters.
 #include "topics/textpage.h"
 

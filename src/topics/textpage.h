@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // textpage.h - the text page: the page frame, a heading and a block of body
 // rows from a fixed table, ended by a key.
 //

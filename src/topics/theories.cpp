@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // theories.cpp - the three cosmological theories: the Big Bang `theory1` with
 // its animation `bigb`, the pulsating theory `theory2` and the steady state
 // theory `theory3`, each one text page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every text the menus and the resident pages draw stays on the screen, and
 // inside the page area of the frame.
 #include <gtest/gtest.h>

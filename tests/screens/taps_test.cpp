@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Taps and clicks: the places each screen marks as it draws, and what a tap
 // there types. A run stops, keys used up, at a key wait; the marks of the
 // screen on show are then asked what a tap at a few points would type.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/draw_test.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // draw_test.h - a fresh drawing state for each test of the drawing operations
 // (black screen, default state, clock at 0, instant drawing), and what those
 // tests read back: pixels, the colours of an area, counts and the trace.

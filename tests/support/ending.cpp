@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ending.cpp - the state a page leaves after its closing wipe.
 #include "ending.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ending.h - what the screens that end on the closing wipe leave behind.
 //
 //   test::run_headless("x", {}, [] { ...; nebulark::aste(); });

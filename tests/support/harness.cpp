@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // harness.cpp - headless runs inside a test process, and the reading of their trace.
 #include "harness.h"
 

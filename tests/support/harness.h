@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // harness.h - headless runs inside a test process, and their trace.
 //
 //   auto run = test::run_headless("O A Space Q", {.draw_rate = 0});

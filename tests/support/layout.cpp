@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // layout.cpp - the screen and page-area checks over a run's text events.
 #include "layout.h"
 

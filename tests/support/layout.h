@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // layout.h - checks that drawn texts stay where they can be read.
 //
 //   auto run = test::run_headless("O A", {}, start_at_menu);

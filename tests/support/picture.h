@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // picture.h - reading a final picture (test::picture()) back: its pixels, how
 // much of an area is lit, and the text of a console row.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform_fixture.h - a fresh platform for each unit test of the layer itself:
 // everything reset, drawing instant, and every trace line collected.
 #pragma once

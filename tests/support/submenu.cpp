@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // submenu.cpp - sub-menu runs and their key stories.
 #include "submenu.h"
 

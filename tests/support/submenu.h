@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // submenu.h - runs that start in a sub-menu, and how they read in keys.
 //
 //   auto run = test::from_submenu(nebulark::stars, "R a x");

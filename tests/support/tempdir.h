@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tempdir.h - a fresh directory under the temporary directory, removed with it.
 #pragma once
 

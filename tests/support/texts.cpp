@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // texts.cpp - splitting a run's texts at its key reads.
 #include "texts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // texts.h - the texts of a run as plain values, split at the key reads.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // trace.h - looking through a run's trace: drawing calls, finding events,
 // counting delays, and replaying the drawing to see the picture after any event.
 //

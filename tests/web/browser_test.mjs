@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser build end to end in headless Chromium: the page is served on
 // 127.0.0.1, opened, and driven with real key presses from the title through a
 // sub-menu and a topic page to the farewell and the end of the run; a second

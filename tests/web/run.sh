@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The browser test: installs its npm package when missing (playwright-core,
 # which drives the system's Chromium; it downloads no browser), then runs it.
 #   bash tests/web/run.sh WEB_DIR NATIVE_BINARY

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // conics.cpp - circles, arcs, ellipses and slices, from one scanline conic.
 #include "draw/painter.h"
 #include "platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // console.cpp - console stream output: an 80 x 30 grid of 8 x 16 text cells
 // drawn onto the graphics screen at the text cursor.
 //

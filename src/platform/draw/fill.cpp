@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fill.cpp - the flood fill.
 #include "draw/painter.h"
 #include "platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fonts.h - the font tables that text and the console grid draw from.
 //
 // The glyph data is generated at build time (tools/fontgen.cpp) from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // graphics.cpp - graphics start and the drawing state: viewport, colours,
 // line style and fill style.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lines.cpp - pixels, lines, rectangles and polygons, and the stepping of a
 // line that every stroke shares.
 #include "draw/painter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // painter.h - the one writer of pixels for the drawing operations, and the
 // line stepping they share.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // screen_words.cpp - what the texts and the console grid leave readable on
 // the screen, in reading order.
 #include "draw/screen_words.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // screen_words.h - the words on the screen, for someone who cannot see it.
 //
 // A backend that wants them (the browser's, for its live region and its title)

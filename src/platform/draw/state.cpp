@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // state.cpp - the state every part of the platform shares: the framebuffer, the
 // drawing state, the virtual clock and the trace line builder.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // state.h - state and hooks shared by the parts of the platform layer.
 //
 // The drawing operations, the text and the console grid (draw/), the runtime

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // taps.cpp - the places on the screen where a tap or click types a key.
 //
 // A menu card marks each item box with its letter as it draws it, the quiz

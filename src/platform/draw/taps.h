@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // taps.h - the places on the screen where a tap or click types a key: what a
 // backend asks when a tap comes, and what clearing and a new run do to them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // text.cpp - the text style, outtextxy and the measures of text.
 //
 // Font 0 is an 8 x 8 bitmap font, each pixel drawn as a size x size block.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform.h - the graphics, keyboard and timing layer every screen draws through.
 //
 // A 640 x 480 framebuffer of colour numbers 0..15 with the classic raster

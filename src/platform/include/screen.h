@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // screen.h - the size of the screen, in pixels: the one figure that the
 // screens, the drawing core and every backend share.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // launch.cpp - the program's start on the desktop: the command line, then a
 // run in the window or, with --headless, without one.
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // png.cpp - PNG files of the screen and of other pictures, through libpng's
 // simplified writer, into folders where no link is followed and no picture is
 // seen half written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // window_module.cpp - opening the window backend, which lives in a module of
 // its own.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // backend.h - what a backend does for the portable layer, and what it may ask of it.
 //
 // The portable layer owns the pixels, the palette, the key queue and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cli.cpp - the command line and the help text.
 #include <algorithm>
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // clock.h - the figures of the virtual clock: the default pace of drawing, and
 // milliseconds as the clock counts them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // key_feeder.cpp - typing a key script into a run: the untimed keys one per
 // wait, the timed ones when the clock reaches them.
 #include <algorithm>

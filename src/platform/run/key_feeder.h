@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // key_feeder.h - typing a key script into a run, for any backend.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // key_queue.h - the key queue the program reads (getch, kbhit) and the keys
 // enter: its size, and what a poll of it costs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // keycodes.h - the codes the key queue carries, as the classic PC keyboard gave
 // them: a character's own code, or for a key without one, 0 followed by the
 // key's scan code. The key script and the keyboards of the window and the

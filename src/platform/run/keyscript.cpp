@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // keyscript.cpp - key names and the key-script parser.
 //
 // A key script is a list of tokens separated by white space: a printable

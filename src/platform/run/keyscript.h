@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // keyscript.h - key scripts: the keys a run types, and their parser.
 #pragma once
 

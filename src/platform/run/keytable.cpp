@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // keytable.cpp - the named keys, characters and Alt chords of the classic PC
 // keyboard, shared by the key script and every backend with a real keyboard.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // launch.h - the program's start: the backends a run can have, the window's
 // identity, and launch(), which reads the command line and runs.
 #pragma once

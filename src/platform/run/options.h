@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // options.h - the options of a run and the command line that sets them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pacer.h - keeping virtual time in step with real time, for the backends that
 // show the run as it happens (the window, the browser).
 //

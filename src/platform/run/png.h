@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // png.h - writing pictures as PNG files (native/png.cpp; the browser build writes none).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // runner.h - one run of the program on a backend.
 #pragma once
 

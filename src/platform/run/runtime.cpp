@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // runtime.cpp - keys, time, random numbers and the end of a run; the runner.
 //
 // The runner owns one run at a time: it resets the platform, hands the clock's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // usage.h - the error of a bad command line or key script, and how its message
 // shows what was given.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // conics_pixels_test.cpp - the exact pixels of the curves, slices and lines on
 // a table of cases: angles across 0 and 360 degrees, tiny and huge radii, both
 // thicknesses, clipped and unclipped. The hashes are those of the straight

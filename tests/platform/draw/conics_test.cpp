@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // conics_test.cpp - arcs, circles, ellipses and slices: their sweep, angles,
 // fills and outlines.
 #include <gtest/gtest.h>

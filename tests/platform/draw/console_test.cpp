@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // console_test.cpp - the console text grid: cursor moves, tabs, wrapping,
 // scrolling, opaque cells and what the trace says of them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fill_test.cpp - the flood fill: what it fills, where it stops, its patterns.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // graphics_test.cpp - the drawing state: the viewport and its clipping, the
 // background colour, what is traced and what drawing charges to the clock.
 #include <gtest/gtest.h>

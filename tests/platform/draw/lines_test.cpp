@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lines_test.cpp - lines and rectangles: their ends, styles and thickness.
 #include <gtest/gtest.h>
 

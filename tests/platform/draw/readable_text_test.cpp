@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // readable_text_test.cpp - stroked text that a pupil reads on the 640 x 480
 // screen: at every font and size, capitals and lower case tall enough, the
 // openings of the letters (the eye of an e, the bowls of a B) still open, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // screen_words_test.cpp - the words on the screen: what counts as still shown,
 // the reading order, the copies left out, and what the presentation's screens
 // give at their key waits.

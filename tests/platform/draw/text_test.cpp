@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // text_test.cpp - outtextxy, the text style, the measures of text and the
 // places where the presentation's longest texts must fit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line, run as a process: options, messages and exit statuses.
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key names and the key-script parser.
 #include <gtest/gtest.h>
 

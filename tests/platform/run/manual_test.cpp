@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual page and --help describe the same command line.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runtime: key queue, clock, random numbers, the ends of a run, key
 // scripts as the headless backend types them, snapshots and the trace.
 #include <gtest/gtest.h>

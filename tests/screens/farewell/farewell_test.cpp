@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The opinion bar, the farewell, and the end of the process after EXIT.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Built as a screen is: the platform's one public header is there.
 #include "platform.h"
 

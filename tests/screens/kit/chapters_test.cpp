@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chapters: a run that starts at a chapter shows what the same screen shows
 // when its menu opens it, and then goes on at the main menu.
 #include <gtest/gtest.h>

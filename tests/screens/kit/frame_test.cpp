@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page frame, the closing wipe, the line sweep and the sound hook; the page
 // frame pixel by pixel over every kind of screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run sequence up to the main menu, the introduction page, the opening
 // caption and the loading bar.
 #include <gtest/gtest.h>

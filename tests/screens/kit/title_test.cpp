@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title animation: its flights, its waits, its rest strings, the border
 // trail and the key that ends it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu and the three sub-menus: their cards, their keys and their
 // way back.
 #include <gtest/gtest.h>

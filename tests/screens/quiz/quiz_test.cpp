@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quiz: its backdrop, the questions and their answer keys, the marks, the
 // sound cues, the score and the verdict, the pace of its pages and the drawing
 // state it hands back to the main menu.

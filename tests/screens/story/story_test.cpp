@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The story film: its scenes in their order and their waits, the keys it
 // leaves waiting for the credits, the dialogue and the credits in the console
 // grid, and what its moving figures leave on the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The comets screen: its text page, the path of Halley's comet, its timing
 // and the keys it leaves to the sub-menu.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constellations screen: its six pages with their sky panels, the random
 // star field, the discs of the constellations and the star map.
 #include <gtest/gtest.h>

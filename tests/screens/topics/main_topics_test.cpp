@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three topics the main menu opens itself: the solar system and its
 // table, the galaxy and the Milky Way, planet Earth and its cut-away.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens of the stars sub-menu: the general information, the death of a
 // star and the black hole, and the stages of a star (the birth, the red giant,
 // the white dwarf, the neutron star and the supernova). Their pages, their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text pages: the layout from its parameters, and the asteroids and meteors
 // pages.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cosmological theories: the three theory pages, the Big Bang animation,
 // and which keys they read or leave for the sub-menu.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // headless.cpp - the backend without a window.
 //
 // Nothing is shown and nothing sleeps: virtual time runs as fast as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // backend.cpp - the window backend: the picture in an SDL window, at the pace of
 // the real clock, with the window's keyboard as the key source.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fullscreen.cpp - full screen for the window, with or without a window
 // manager.
 #include "backends/sdl/fullscreen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fullscreen.h - full screen for the window, with or without a window
 // manager.
 //

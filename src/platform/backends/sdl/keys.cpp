@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // keys.cpp - the window's keys as the classic PC keyboard gave them.
 #include "backends/sdl/keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // keys.h - how the window's keyboard becomes the program's key codes.
 //
 // SDL reports a key in two events: a key-down with the physical key, its

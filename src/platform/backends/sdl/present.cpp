@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // present.cpp - the changed areas of a frame, and the picture scaled into a
 // window's drawable one changed area at a time.
 #include "backends/sdl/present.h"

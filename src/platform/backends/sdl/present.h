@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // present.h - keeping a window's picture up to date, one frame after another.
 //
 // A window backend shows the 640 x 480 picture scaled into a drawable of any

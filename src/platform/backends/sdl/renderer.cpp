@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // renderer.cpp - the window's starting size and the tests that decide between
 // an accelerated renderer and the window's own surface.
 #include "backends/sdl/renderer.h"

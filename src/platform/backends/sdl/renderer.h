@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // renderer.h - how the window backend picks its way of showing frames.
 //
 // Without a GPU, SDL's GL renderers run on a software rasteriser and

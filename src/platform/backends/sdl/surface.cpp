@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // surface.cpp - the picture drawn straight into an SDL window's surface.
 #include "backends/sdl/surface.h"
 

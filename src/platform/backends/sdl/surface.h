@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // surface.h - the picture drawn straight into an SDL window's surface.
 //
 // The window backend's way to show frames without a GPU: the picture is

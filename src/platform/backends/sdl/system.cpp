@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // system.cpp - the quit signals and the X error handler of the window backend.
 #include "backends/sdl/system.h"
 

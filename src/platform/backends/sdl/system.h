@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // system.h - the window backend's dealings with the process: the quit signals
 // and the X server's late errors.
 //

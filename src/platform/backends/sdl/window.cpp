@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // window.cpp - opening the window with its renderer and icon, showing frames
 // in it, full screen and closing.
 #include "backends/sdl/window.h"

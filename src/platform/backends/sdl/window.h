@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // window.h - the window backend's window and the way its frames reach the
 // screen: an accelerated renderer's texture, brought up to date where the
 // picture changed, or without a GPU the window's own surface, into which only

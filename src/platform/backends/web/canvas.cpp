@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // canvas.cpp - the browser backend: the picture on the page's canvas, at the
 // pace of the real clock, with the page's keyboard as the key source; and the
 // program's start in the browser.

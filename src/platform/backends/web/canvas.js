@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // canvas.js - the page's side of the browser backend (canvas.cpp): the canvas
 // and its scale, the keyboard, taps and clicks, the key bar of touch screens,
 // full screen, the yields of the suspended program, and what the page shows

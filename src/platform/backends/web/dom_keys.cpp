@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dom_keys.cpp - the browser's keys as the classic PC keyboard gave them.
 #include "backends/web/dom_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dom_keys.h - how the browser's keyboard becomes the program's key codes.
 //
 // A browser reports each key press as one keydown event: the key's value after

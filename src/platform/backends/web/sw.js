@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sw.js - the page's service worker: it keeps the page's own files, so that
 // the presentation opens and runs without the network once it has been seen.
 //

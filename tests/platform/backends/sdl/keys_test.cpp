@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's keys as key codes: SDL key events (and the text events that
 // follow them) in, the codes the program reads out. No window is needed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // present_test.cpp - the window's picture: where it goes in a window of any
 // size, how each side is scaled (an even share for every picture pixel, whole
 // factors exact), and the picture kept up to date area by area: after any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program for the window test that waits in one way, over and over, so that
 // the window can be closed while it waits there. NEBULARK_WAIT names the way:
 //   delay   long delays with a little drawing between them

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real window under Xvfb: nebulark opens its window at the desktop's scale,
 # shows exactly the picture a headless run draws (each pixel a sharp 2 x 2
 # block at whole factors), reacts to typed keys and to a click on a menu item,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's keys as key codes: keydown events in, the codes the program
 // reads out, and whether the page keeps the browser from acting on the key.
 // No browser is needed; the browser test presses real keys.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The page's service worker, as the browser build writes it: it caches every
 # file of the page, and its cache's name changes with any of them, so that a
 # new build replaces what the browser keeps. (The browser test checks that the
