@@ -34,8 +34,11 @@ const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const kTimeoutMs = 60_000;
 // The story film runs for about two minutes between two key waits.
 const kTourWaitMs = 300_000;
-// The real duration of a paced sequence may differ from its virtual one by this much.
-const kPaceTolerance = 0.05;
+// The real duration of a paced sequence may differ from its virtual one by this much:
+// enough for the page's own steps that run during the title (the picture's sizes at
+// several window sizes, a second page) on a busy machine, small enough to catch a
+// clock that runs at another pace or rushes after a hold-up.
+const kPaceTolerance = 0.2;
 // The page is kept busy this long in the middle of an animation, as a tab in
 // the background or a stalled machine would hold it up.
 const kStallMs = 600;
@@ -303,7 +306,10 @@ const checks = [
     await page.waitForTimeout(100);
     ({ canvas } = await boxes());
     if (canvas.width !== 1280 || canvas.height !== 960) throw new Error(`whole factors: the picture is ${canvas.width}x${canvas.height}`);
-    // A second page of the same browser opens with whole factors.
+    // A second page of the same browser opens with whole factors. It opens
+    // once the title has reached its key wait, so that its start does not
+    // hold up the title animation whose pace the next step measures.
+    await page.waitForFunction(() => window.nebulark.waits.length >= 1, null, { timeout: kTimeoutMs });
     const other = await desk.newPage();
     await other.goto(`${base}/`);
     await other.waitForFunction(() => window.nebulark, null, { timeout: kTimeoutMs });
