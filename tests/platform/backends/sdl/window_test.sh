@@ -40,13 +40,17 @@ done
 
 # ---- A display of our own ---------------------------------------------------------
 # Xvfb picks a free display number itself and writes it to the fd once it is
-# ready to take clients.
+# ready to take clients. It must not reset when its last client leaves: a
+# reset drops every client still in its handshake, and between the steps here
+# the short-lived clients (xdotool, import, a program starting) often are the
+# only ones, so a program starting then would find no display.
 start_xvfb() {
     command -v Xvfb >/dev/null || return 1
     local try size=${1:-1920x1080}
     for try in 1 2 3; do
         rm -f "$WORK/display"
-        Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp 9>"$WORK/display" 2>"$WORK/xvfb.log" &
+        XVFB_LOG="$WORK/xvfb-$size-$try.log"
+        Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp -noreset 9>"$WORK/display" 2>"$XVFB_LOG" &
         XVFB_PID=$!
         for _ in $(seq 100); do
             if [[ -s $WORK/display ]]; then
@@ -64,7 +68,7 @@ start_xvfb() {
 }
 if ! start_xvfb; then
     echo "window test skipped: Xvfb cannot be started" >&2
-    cat "$WORK/xvfb.log" >&2 2>/dev/null
+    cat "$XVFB_LOG" >&2 2>/dev/null
     exit 77
 fi
 unset WAYLAND_DISPLAY
@@ -84,7 +88,7 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 window_of() {
     local pid=$1 w
     for _ in $(seq 200); do
-        kill -0 "$pid" 2>/dev/null || fail "nebulark (pid $pid) ended before its window appeared"
+        kill -0 "$pid" 2>/dev/null || fail "nebulark (pid $pid) ended before its window appeared, saying $(tail -q -n 2 "$WORK"/*.err 2>/dev/null); $(display_state)"
         w=$(xdotool search --onlyvisible --name '^THE NEBULARK$' 2>/dev/null | head -n 1)
         if [[ -n $w ]]; then
             echo "$w"
@@ -149,6 +153,7 @@ x.XCloseDisplay.argtypes = [ctypes.c_void_p]
 d = x.XOpenDisplay(None)
 if not d:
     sys.exit("cannot open the display")
+print("ready", flush=True)
 protocols = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
 delete = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
 for line in sys.stdin:
@@ -162,7 +167,7 @@ for line in sys.stdin:
     x.XFlush(d)
 x.XCloseDisplay(d)
 '
-close_window() { echo "$1" | python3 -c "$CLOSER"; }
+close_window() { echo "$1" | python3 -c "$CLOSER" >/dev/null; }
 
 # ---- Reference pictures from headless runs ----------------------------------------
 # The last snapshot of a headless run that stops, keys used up, at a key wait:
@@ -198,7 +203,7 @@ note "no display: $(cat "$WORK/nodisplay.err")"
 "$BIN" --scale-mode integer --trace "$WORK/trace.jsonl" --screenshot-dir "$WORK/shots" >"$WORK/run.out" 2>"$WORK/run.err" &
 PID=$!
 PIDS+=("$PID")
-W=$(window_of "$PID")
+W=$(window_of "$PID") || exit 1
 xdotool windowfocus "$W"
 [[ $(geometry "$W") == 1280x960 ]] || fail "window is $(geometry "$W"), not 1280x960 (scale 2 on a 1080-line desktop)"
 
@@ -292,7 +297,7 @@ note "the Big Bang's flash: $white white and $black black frames shown during it
 "$BIN" --scale-mode integer >/dev/null 2>"$WORK/resize.err" &
 PID=$!
 PIDS+=("$PID")
-W=$(window_of "$PID")
+W=$(window_of "$PID") || exit 1
 xdotool windowfocus "$W"
 grab "$W" "$WORK/first.png"
 for _ in $(seq 100); do
@@ -324,7 +329,7 @@ pixel_at() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 "$BIN" >/dev/null 2>"$WORK/fit.err" &
 PID=$!
 PIDS+=("$PID")
-W=$(window_of "$PID")
+W=$(window_of "$PID") || exit 1
 [[ $(geometry "$W") == 1296x972 ]] || fail "the fitted window is $(geometry "$W"), not 1296x972 (90% of a 1080-line desktop)"
 corner=$(pixel_at "$WORK/title.png" 0 0)
 for _ in $(seq 200); do
@@ -361,7 +366,7 @@ start_xvfb 1024x768 || fail "a second Xvfb (1024x768) cannot be started"
 "$BIN" --fullscreen >/dev/null 2>"$WORK/full.err" &
 PID=$!
 PIDS+=("$PID")
-W=$(window_of "$PID")
+W=$(window_of "$PID") || exit 1
 for _ in $(seq 100); do
     import -window root "$WORK/full.png" 2>/dev/null
     [[ $(pixel_at "$WORK/full.png" 0 0) == "$corner" && $(pixel_at "$WORK/full.png" 1023 767) == "$corner" ]] && break
@@ -389,7 +394,7 @@ run_and_end() {
     local pid=$!
     PIDS+=("$pid")
     local w
-    w=$(window_of "$pid")
+    w=$(window_of "$pid") || exit 1
     grab "$w" "$WORK/first.png"
     # The animation is running once the picture has changed.
     for _ in $(seq 100); do
@@ -432,6 +437,7 @@ x.XFree.argtypes = [ctypes.c_void_p]
 d = x.XOpenDisplay(None)
 if not d:
     raise SystemExit("cannot open the display")
+print("ready", flush=True)
 root = x.XDefaultRootWindow(d)
 while True:
     image = x.XGetImage(d, root, 0, 0, 1920, 1080, 0xFFFFFFFF, 2)  # ZPixmap
@@ -444,22 +450,32 @@ while True:
 '
 BUSY=()
 for _ in 1 2 3 4; do
-    python3 -c "$SCREEN_READER" &
+    python3 -c "$SCREEN_READER" >>"$WORK/ready" &
     BUSY+=("$!")
     PIDS+=("$!")
 done
 # One closer for all rounds, fed window ids through a pipe: a new Python for
 # each close would take longer than the program takes to end.
 mkfifo "$WORK/closer"
-python3 -c "$CLOSER" <"$WORK/closer" &
+python3 -c "$CLOSER" <"$WORK/closer" >>"$WORK/ready" &
 PIDS+=("$!")
 exec 8>"$WORK/closer"
+# The rounds start once all five hold their connections.
+for _ in $(seq 200); do (($(wc -l <"$WORK/ready") == 5)) && break; sleep 0.05; done
+(($(wc -l <"$WORK/ready") == 5)) || fail "the display's busy clients and the closer did not all connect"
 
-# The mapped window of a process, by the process id SDL gives it.
+# Whether the display answers, for the messages of failures.
+display_state() {
+    if xdotool getdisplaygeometry >/dev/null 2>&1; then echo "the display $DISPLAY answers"; else
+        echo "the display $DISPLAY does not answer; its server said: $(tail -n 5 "$XVFB_LOG" 2>/dev/null)"; fi
+}
+
+# The mapped window of a process, by the process id SDL gives it; `err` is
+# where its messages go.
 window_of_pid() {
-    local pid=$1 w
+    local pid=$1 err=${2:-/dev/null} w
     for _ in $(seq 400); do
-        kill -0 "$pid" 2>/dev/null || fail "pid $pid ended before its window appeared"
+        kill -0 "$pid" 2>/dev/null || fail "pid $pid ended before its window appeared, saying $(cat "$err"); $(display_state)"
         w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
         [[ -n $w ]] && { echo "$w"; return; }
         sleep 0.02
@@ -484,7 +500,7 @@ for ((round = 1; round <= ROUNDS; ++round)); do
     ((round % 8 == 0)) && how=TERM
     ((round % 8 == 4)) && how=INT
     for i in 0 1 2; do
-        w=$(window_of_pid "${pids[i]}")
+        w=$(window_of_pid "${pids[i]}" "$WORK/waits-${WAYS[i]}.err") || exit 1
         if [[ $how == close ]]; then echo "$w" >&8; else kill "-$how" "${pids[i]}"; fi
     done
     sent=$(now_ms)
@@ -515,8 +531,8 @@ FIRST=$!
 "$BIN" --screenshot-dir "$WORK/shared" >"$WORK/second.out" 2>"$WORK/second.err" &
 SECOND=$!
 PIDS+=("$FIRST" "$SECOND")
-W1=$(window_of_pid "$FIRST")
-W2=$(window_of_pid "$SECOND")
+W1=$(window_of_pid "$FIRST" "$WORK/first.err") || exit 1
+W2=$(window_of_pid "$SECOND" "$WORK/second.err") || exit 1
 xdotool key --window "$W1" --repeat 30 --delay 5 Print &
 P1=$!
 xdotool key --window "$W2" --repeat 30 --delay 5 Print &
@@ -543,7 +559,7 @@ note "two windows sharing a folder: $printed PrintScreen presses, $files whole p
 SPARE="" SPARE_PID=""
 start_spare_xvfb() {
     rm -f "$WORK/spare-display"
-    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$WORK/spare-display" 2>/dev/null &
+    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$WORK/spare-display" 2>/dev/null &
     SPARE_PID=$!
     PIDS+=("$SPARE_PID")
     for _ in $(seq 100); do
