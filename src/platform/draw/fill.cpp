@@ -36,7 +36,8 @@ constexpr std::size_t kMaxRuns = static_cast<std::size_t>((SCREEN_WIDTH + 1) / 2
 
 class Filler {
 public:
-    Filler(const Clip& region, std::uint8_t border) : r_(region), border_(border) {
+    Filler(const Clip& region, std::uint8_t border)
+        : r_(region), border_(border), pixels_(detail::fb().px.data()) {
         for (i64 y = r_.y0; y <= r_.y1; ++y) std::memset(visited_[y], 0, sizeof visited_[y]);
     }
 
@@ -67,12 +68,16 @@ public:
             p.pattern_run(f.left, f.right, f.y, pattern, colour);
             for (int ny : {f.y - 1, f.y + 1}) {
                 if (ny < r_.y0 || ny > r_.y1) continue;
+                const std::uint8_t* row = px(ny);
                 int x = f.left;
                 while (x <= f.right) {
                     x = next_unvisited(x, ny, f.right);
                     if (x > f.right) break;
-                    if (px(ny)[x] == border_) {
-                        ++x;
+                    if (row[x] == border_) {
+                        // Border pixels are never visited: step over the
+                        // whole stretch of them here, not one search each.
+                        while (++x <= f.right && row[x] == border_) {
+                        }
                         continue;
                     }
                     x = push_run(x, ny) + 1;
@@ -82,7 +87,7 @@ public:
     }
 
 private:
-    static std::uint8_t* px(int y) { return &detail::fb().px[static_cast<std::size_t>(y * SCREEN_WIDTH)]; }
+    const std::uint8_t* px(int y) const { return pixels_ + static_cast<std::size_t>(y) * SCREEN_WIDTH; }
     bool is_visited(int x, int y) const { return (visited_[y][x >> 6] >> (x & 63)) & 1; }
 
     void mark(int left, int right, int y) {
@@ -119,6 +124,7 @@ private:
 
     Clip r_;
     std::uint8_t border_;
+    const std::uint8_t* pixels_;
     std::size_t top_ = 0;
     static inline std::uint64_t visited_[SCREEN_HEIGHT][kWords];
     static inline FillRun stack_[kMaxRuns];

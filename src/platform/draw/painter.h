@@ -203,6 +203,23 @@ public:
         written_ += static_cast<std::uint64_t>(last - first + 1);
     }
 
+    // The 1-bits of `bits`, `width` pixels from (x, y) rightwards from the
+    // most significant down, in the painter's colour; 0-bits are left as
+    // they are.
+    void ink_row(i64 x, i64 y, unsigned bits, int width) {
+        if (y < clip_.y0 || y > clip_.y1) return;
+        // x may lie far off the screen: index the row, never point past it.
+        const i64 first = std::max<i64>(0, clip_.x0 - x), last = std::min<i64>(width - 1, clip_.x1 - x);
+        std::uint8_t* const row = px_ + y * SCREEN_WIDTH;
+        const std::uint8_t colour = colour_;
+        for (i64 i = first; i <= last; ++i) {
+            if ((bits >> (width - 1 - i)) & 1) {
+                row[x + i] = colour;
+                ++written_;
+            }
+        }
+    }
+
     // Everything in the clip rectangle moves up `rows` rows; the rows left
     // at its bottom take the painter's colour. Every pixel of it is written.
     void scroll_up(i64 rows) {

@@ -16,6 +16,7 @@
 // short strokes, too many to pay for a raster call each.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "draw/fonts.h"
@@ -256,9 +258,27 @@ public:
         if (ya > yb) std::swap(ya, yb);
         grow(xa, ya);
         grow(xb, yb);
+        // Cut to the clip's columns once; most blocks are a few pixels of a
+        // row, written without a memset call.
         const detail::Clip& c = painter_.clip();
-        for (i64 y = std::max(ya, c.y0); y <= std::min(yb, c.y1); ++y) painter_.span(xa, xb, y);
+        xa = std::max(xa, c.x0);
+        xb = std::min(xb, c.x1);
+        if (xa > xb) return;
+        for (i64 y = std::max(ya, c.y0); y <= std::min(yb, c.y1); ++y) painter_.clipped_run(xa, xb, y);
     }
+
+    // One row of a bitmap glyph at size 1 in horizontal text: a pixel for
+    // each set bit of the eight, from column u. Writes and boxes what a block
+    // for each run of set bits would.
+    void bit_row(i64 u, i64 v, unsigned bits) {
+        if (bits == 0) return;
+        const auto byte = static_cast<std::uint8_t>(bits);
+        const i64 x = ox_ + u, y = oy_ + v;
+        grow(x + std::countl_zero(byte), y);
+        grow(x + 7 - std::countr_zero(byte), y);
+        painter_.ink_row(x, y, byte, 8);
+    }
+    bool vertical() const { return vertical_; }
 
     // Whether a text whose points all lie in the box (u0, v0) to (u1, v1) of
     // its own units would write nothing: the box lies wholly outside the clip.
@@ -314,9 +334,16 @@ private:
     i64 left_ = INT64_MAX, top_ = INT64_MAX, right_ = INT64_MIN, bottom_ = INT64_MIN;
 };
 
-// One bitmap glyph: each run of set bits in a row becomes one block.
+// One bitmap glyph: each run of set bits in a row becomes one block; at
+// size 1 across, each row is written from its bits as they stand.
 template <typename Sink>
 void bitmap_glyph(Sink& p, const std::uint8_t* rows, i64 u0, int size) {
+    if constexpr (std::is_same_v<Sink, Placer>) {
+        if (size == 1 && !p.vertical()) {
+            for (int r = 0; r < fonts::kFont8x8.height; ++r) p.bit_row(u0, r, rows[r]);
+            return;
+        }
+    }
     for (int r = 0; r < fonts::kFont8x8.height; ++r) {
         const unsigned bits = rows[r];
         int c = 0;
@@ -511,8 +538,9 @@ void outtextxy(int x, int y, const char* text) {
     const int colour = detail::gs().colour;
     const double start_ms = detail::now_ms();
     Placer p(x, y, st.direction, advance_of(st, s), colour);
-    // A long text, or one met for the first time, is laid out as it is drawn.
-    const TextLayout* layout = s.size() <= kLaidOutTextMax ? layout_of(st, s) : nullptr;
+    // A long text, or one met for the first time, is laid out as it is drawn;
+    // so is every text in the bitmap font, whose glyphs need no laying out.
+    const TextLayout* layout = st.face && s.size() <= kLaidOutTextMax ? layout_of(st, s) : nullptr;
     if (layout) layout->draw(p); else draw_text(p, st, s);
     if (auto* listener = detail::drawing_listener(); listener && !p.empty()) {
         listener->text({p.left(), p.top(), p.right(), p.bottom()}, colour, s);

@@ -295,6 +295,45 @@ TEST_F(Text, BitmapFontScalesByWholePixels) {
     EXPECT_EQ(ink_outside(5, 7, 28, 30), 0);
 }
 
+// At size 1 (the text rows of most pages) each glyph row is its bits; cut by
+// each edge of a clipping viewport, only the bits inside it are written and
+// charged, and the box is still the whole text's.
+TEST_F(Text, BitmapTextAtSize1IsItsGlyphBitsCutByTheViewport) {
+    const std::string s = "Ag|_M";
+    constexpr int kLeft = 100, kTop = 100, kRight = 300, kBottom = 200;
+    struct Case {
+        int x, y;  // in the viewport
+    };
+    for (const Case c : {Case{-13, 40}, Case{-3, -3}, Case{182, 40}, Case{197, 90}, Case{60, -5}, Case{60, 96}, Case{50, 50}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        detail::reset_graphics();
+        setviewport(kLeft, kTop, kRight, kBottom, 1);
+        setcolor(11);
+        settextstyle(0, 0, 1);
+        auto expected = detail::fb().px;  // all colour 0 after the reset
+        std::optional<Box> whole;
+        std::uint64_t inside = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const std::uint8_t* rows = detail::fonts::kFont8x8.glyph(static_cast<unsigned char>(s[i]));
+            for (int r = 0; r < 8; ++r)
+                for (int b = 0; b < 8; ++b) {
+                    if (!((rows[r] >> (7 - b)) & 1)) continue;
+                    const int x = kLeft + c.x + 8 * static_cast<int>(i) + b, y = kTop + c.y + r;
+                    if (!whole) whole = Box{x, y, x, y};
+                    whole = Box{std::min(whole->left, x), std::min(whole->top, y), std::max(whole->right, x),
+                                std::max(whole->bottom, y)};
+                    if (x < kLeft || x > kRight || y < kTop || y > kBottom) continue;
+                    expected[static_cast<std::size_t>(y * SCREEN_WIDTH + x)] = 11;
+                    ++inside;
+                }
+        }
+        const auto start = detail::fb().writes;
+        EXPECT_EQ(box_of(draw(c.x, c.y, s)), whole);
+        EXPECT_EQ(detail::fb().writes - start, inside);
+        EXPECT_TRUE(detail::fb().px == expected);
+    }
+}
+
 // Text takes the current colour (modulo 16) and ignores the line style: a
 // dotted thick line style draws the same thin solid strokes.
 TEST_F(Text, DrawnInTheCurrentColourNeverInTheLineStyle) {
@@ -467,12 +506,15 @@ TEST_F(Text, TextsFarOffTheScreenAreSafe) {
                          Case{100, INT_MAX}, Case{INT_MIN, INT_MIN}}) {
         for (int font : {0, 10}) {
             for (int dir : {0, 1}) {
-                SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " font " << font << " dir " << dir);
-                detail::reset_graphics();
-                settextstyle(font, dir, 10);
-                const auto e = draw(c.x, c.y, "      B");
-                EXPECT_FALSE(e.is_null("box"));
-                EXPECT_FALSE(ink_box().has_value());
+                for (int size : {1, 10}) {
+                    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " font " << font << " dir " << dir
+                                                    << " size " << size);
+                    detail::reset_graphics();
+                    settextstyle(font, dir, size);
+                    const auto e = draw(c.x, c.y, "      B");
+                    EXPECT_FALSE(e.is_null("box"));
+                    EXPECT_FALSE(ink_box().has_value());
+                }
             }
         }
     }
