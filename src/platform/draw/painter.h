@@ -114,32 +114,41 @@ public:
 
     // Columns x0..x1 (a line's width, already cut to the clip rectangle) of
     // rows y0..y1: a vertical stroke written a row at a time.
+    //
+    // The rows of a whole column are more cache lines than the cache keeps
+    // for them (the 640-byte stride puts them all in half its sets), so
+    // strokes written side by side, as in a sweep, would each find none of
+    // them left by the one before. Every other stroke runs upwards instead:
+    // it starts in the rows its neighbour wrote last.
     void column(i64 x0, i64 x1, i64 y0, i64 y1) {
         y0 = std::max(y0, clip_.y0);
         y1 = std::min(y1, clip_.y1);
         if (x0 > x1 || y0 > y1) return;
         const auto n = static_cast<std::size_t>(x1 - x0 + 1);
-        std::uint8_t* at = px_ + (y0 * SCREEN_WIDTH + x0);
+        const bool upwards = (column_turn_ = !column_turn_);
+        const i64 step = upwards ? -SCREEN_WIDTH : SCREEN_WIDTH;
+        std::uint8_t* at = px_ + ((upwards ? y1 : y0) * SCREEN_WIDTH + x0);
+        const i64 rows = y1 - y0 + 1;
         const std::uint8_t c = colour_;
         const auto c2 = static_cast<std::uint16_t>(c * 0x0101);
         // A loop for each width: three pixels are two stores that overlap.
         switch (n) {
             case 3:
-                for (i64 y = y0; y <= y1; ++y, at += SCREEN_WIDTH) {
+                for (i64 r = 0; r < rows; ++r, at += step) {
                     std::memcpy(at, &c2, 2);
                     std::memcpy(at + 1, &c2, 2);
                 }
                 break;
             case 2:
-                for (i64 y = y0; y <= y1; ++y, at += SCREEN_WIDTH) std::memcpy(at, &c2, 2);
+                for (i64 r = 0; r < rows; ++r, at += step) std::memcpy(at, &c2, 2);
                 break;
             case 1:
-                for (i64 y = y0; y <= y1; ++y, at += SCREEN_WIDTH) *at = c;
+                for (i64 r = 0; r < rows; ++r, at += step) *at = c;
                 break;
             default:
-                for (i64 y = y0; y <= y1; ++y, at += SCREEN_WIDTH) std::memset(at, c, n);
+                for (i64 r = 0; r < rows; ++r, at += step) std::memset(at, c, n);
         }
-        written_ += n * static_cast<std::uint64_t>(y1 - y0 + 1);
+        written_ += n * static_cast<std::uint64_t>(rows);
     }
 
     // The same one or two runs, [l0, l1] and [r0, r1] (an empty second run
@@ -356,6 +365,9 @@ private:
         for (; x + 7 <= x1; x += 8) std::memcpy(row + x, cells, 8);  // whole tiles
         for (; x <= x1; ++x) row[x] = cells[x & 7];
     }
+
+    // Which way the last column ran; shared by every painter.
+    static inline bool column_turn_ = false;
 
     Clip clip_;
     std::uint8_t colour_;

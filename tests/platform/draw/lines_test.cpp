@@ -101,8 +101,11 @@ TEST_F(Lines, AxisParallelLinesCoverTheirStrokeInsideTheClip) {
         {150, 120, 10, 120, 1},  // thin, leftwards
         {90, 90, 90, 90, 3},     // a single point
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
+    // Each twice: columns written one after another run alternately down and up.
+    for (int turn = 0; turn < 2 * static_cast<int>(std::size(cases)); ++turn) {
+        const Case& c = cases[turn / 2];
+        SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " turn "
+                                          << turn % 2);
         detail::reset_graphics();
         setviewport(100, 100, 300, 300, 1);
         setlinestyle(0, 0, c.thickness);
