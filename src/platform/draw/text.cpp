@@ -24,7 +24,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "draw/fonts.h"
@@ -334,15 +333,12 @@ private:
     i64 left_ = INT64_MAX, top_ = INT64_MAX, right_ = INT64_MIN, bottom_ = INT64_MIN;
 };
 
-// One bitmap glyph: each run of set bits in a row becomes one block; at
-// size 1 across, each row is written from its bits as they stand.
-template <typename Sink>
-void bitmap_glyph(Sink& p, const std::uint8_t* rows, i64 u0, int size) {
-    if constexpr (std::is_same_v<Sink, Placer>) {
-        if (size == 1 && !p.vertical()) {
-            for (int r = 0; r < fonts::kFont8x8.height; ++r) p.bit_row(u0, r, rows[r]);
-            return;
-        }
+// One bitmap glyph: at size 1 across, each row is written from its bits as
+// they stand; otherwise each run of set bits in a row becomes one block.
+void bitmap_glyph(Placer& p, const std::uint8_t* rows, i64 u0, int size) {
+    if (size == 1 && !p.vertical()) {
+        for (int r = 0; r < fonts::kFont8x8.height; ++r) p.bit_row(u0, r, rows[r]);
+        return;
     }
     for (int r = 0; r < fonts::kFont8x8.height; ++r) {
         const unsigned bits = rows[r];
@@ -395,17 +391,19 @@ void stroke_glyph(Sink& p, const Style& st, const fonts::StrokeGlyph& g, i64 pen
     if (down && !drawn) p.segment(pu, pv, pu, pv);
 }
 
-template <typename Sink>
-void draw_text(Sink& p, const Style& st, std::string_view text) {
-    if (!st.face) {
-        const i64 step = 8 * static_cast<i64>(st.size);
-        i64 u = 0;
-        for (unsigned char c : text) {
-            if (drawable(c)) bitmap_glyph(p, fonts::kFont8x8.glyph(c), u, st.size);
-            u += step;
-        }
-        return;
+// Text in the bitmap font needs no laying out: it is always drawn directly.
+void draw_bitmap_text(Placer& p, const Style& st, std::string_view text) {
+    const i64 step = 8 * static_cast<i64>(st.size);
+    i64 u = 0;
+    for (unsigned char c : text) {
+        if (drawable(c)) bitmap_glyph(p, fonts::kFont8x8.glyph(c), u, st.size);
+        u += step;
     }
+}
+
+// Text in a stroked font, into a Placer or a TextLayout.
+template <typename Sink>
+void draw_stroked_text(Sink& p, const Style& st, std::string_view text) {
     i64 pen = 0;
     for (unsigned char c : text) {
         const int advance = glyph_advance(st, c);
@@ -414,29 +412,23 @@ void draw_text(Sink& p, const Style& st, std::string_view text) {
     }
 }
 
-// A text laid out in its own units: the strokes and blocks draw_text makes of
-// it, and the box of their points. Animations draw the same few texts over
-// and over (a word flown in, drawn and erased at each step), and laying out
-// the glyphs, with two roundings per point, is most of a text's cost.
+// A stroked text laid out in its own units: the strokes draw_stroked_text
+// makes of it, and the box of their points. Animations draw the same few
+// texts over and over (a word flown in, drawn and erased at each step), and
+// laying out the glyphs, with two roundings per point, is most of a text's
+// cost.
 class TextLayout {
 public:
     void segment(i64 u1, i64 v1, i64 u2, i64 v2) {
-        ops_.push_back({false, u1, v1, u2, v2});
+        ops_.push_back({u1, v1, u2, v2});
         take(u1, v1);
         take(u2, v2);
     }
-    void block(i64 u, i64 v, i64 w, i64 h) {
-        ops_.push_back({true, u, v, w, h});
-        take(u, v);
-        take(u + w - 1, v + h - 1);
-    }
 
-    // Draws the text as draw_text would, pixel for pixel and box for box.
+    // Draws the text as draw_stroked_text would, pixel for pixel and box for box.
     void draw(Placer& p) const {
         if (ops_.empty() || p.passes_by(u0_, v0_, u1_, v1_)) return;
-        for (const Op& op : ops_) {
-            if (op.block) p.block(op.a, op.b, op.c, op.d); else p.segment(op.a, op.b, op.c, op.d);
-        }
+        for (const Segment& op : ops_) p.segment(op.u1, op.v1, op.u2, op.v2);
     }
 
 private:
@@ -447,11 +439,10 @@ private:
         v1_ = std::max(v1_, v);
     }
 
-    struct Op {
-        bool block;
-        i64 a, b, c, d;
+    struct Segment {
+        i64 u1, v1, u2, v2;
     };
-    std::vector<Op> ops_;
+    std::vector<Segment> ops_;
     i64 u0_ = INT64_MAX, v0_ = INT64_MAX, u1_ = INT64_MIN, v1_ = INT64_MIN;
 };
 
@@ -502,7 +493,7 @@ const TextLayout* layout_of(const Style& st, std::string_view text) {
     Entry& e = recent[next];
     next = (next + 1) % recent.size();
     e = Entry{st.face, st.sx, st.sy, st.slant, st.font, st.size, std::string(text), {}, true};
-    draw_text(e.layout, st, text);
+    draw_stroked_text(e.layout, st, text);
     return &e.layout;
 }
 
@@ -538,10 +529,15 @@ void outtextxy(int x, int y, const char* text) {
     const int colour = detail::gs().colour;
     const double start_ms = detail::now_ms();
     Placer p(x, y, st.direction, advance_of(st, s), colour);
-    // A long text, or one met for the first time, is laid out as it is drawn;
-    // so is every text in the bitmap font, whose glyphs need no laying out.
-    const TextLayout* layout = st.face && s.size() <= kLaidOutTextMax ? layout_of(st, s) : nullptr;
-    if (layout) layout->draw(p); else draw_text(p, st, s);
+    // A stroked text drawn before keeps its layout; a long one, or one met
+    // for the first time, is laid out as it is drawn.
+    if (!st.face) {
+        draw_bitmap_text(p, st, s);
+    } else if (const TextLayout* layout = s.size() <= kLaidOutTextMax ? layout_of(st, s) : nullptr) {
+        layout->draw(p);
+    } else {
+        draw_stroked_text(p, st, s);
+    }
     if (auto* listener = detail::drawing_listener(); listener && !p.empty()) {
         listener->text({p.left(), p.top(), p.right(), p.bottom()}, colour, s);
     }
