@@ -81,7 +81,6 @@ public:
     void count_unwritten(std::uint64_t n) { written_ += n; }
     i64 sx(i64 x) const { return clip_.ox + x; }  // viewport x to screen x
     i64 sy(i64 y) const { return clip_.oy + y; }
-    void set_colour(int c) { colour_ = static_cast<std::uint8_t>(c); }
     // The framebuffer, for a caller that writes a known shape of pixels
     // inside the clip and counts them itself.
     std::uint8_t* pixels() const { return px_; }
