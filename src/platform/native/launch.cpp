@@ -37,8 +37,7 @@ int launch(int argc, char** argv, const Presentation& presentation) {
         std::fprintf(stderr, "nebulark: %s\n", e.what());
         return 2;
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "nebulark: %s\n%s", e.what(),
-                     "usage: nebulark [--headless] [--keys TOKENS | --keys-file FILE] [OPTIONS] (--help lists them)\n");
+        std::fprintf(stderr, "nebulark: %s\n%s", e.what(), short_usage().c_str());
         return 2;
     }
     if (cl.help) {

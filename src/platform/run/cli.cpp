@@ -9,7 +9,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <string_view>
 #include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,47 +21,13 @@ namespace nebulark::platform {
 
 namespace {
 
-constexpr const char* kUsageLine =
-    "usage: nebulark [--headless] [--keys TOKENS | --keys-file FILE] [--dwell MS] [--snap DIR]\n"
-    "                [--trace FILE] [--trace-draw] [--max-time MS] [--draw-rate PIXELS_PER_SECOND]\n"
-    "                [--scale N] [--scale-mode fit|integer] [--fullscreen] [--screenshot-dir DIR]\n"
-    "                [--start NAME] [--help] [--version]\n";
-
-constexpr const char* kHelp = R"(
+constexpr const char* kHelpIntro = R"(
 THE NEBULARK, an interactive astronomy presentation, driven from the keyboard.
 
-Options:
-  --headless              run without a window; virtual time runs as fast as the
-                          machine draws and keys come only from the key script
-  --keys TOKENS           key script: keys separated by blanks (see below)
-  --keys-file FILE        read the key script from FILE; '#' starts a comment
-                          to the end of the line (not together with --keys)
-  --dwell MS              how long the program waits for input before the next
-                          untimed key of the script is typed (default 500)
-  --snap DIR              write the screen to DIR/0001.png, DIR/0002.png, ...
-                          before each untimed key and once when the run ends
-                          (DIR is created when missing)
-  --trace FILE            write one JSON object per line for what the run does
-  --trace-draw            also record every drawing call in the trace, and in a
-                          window each frame shown
-  --max-time MS           stop when the virtual clock passes MS milliseconds
-  --draw-rate PIXELS_PER_SECOND
-                          pace of drawing in virtual time (default 2000000;
-                          0 draws instantly)
-  --scale N               window: open it N times the picture's size (1 to 16;
-                          by default as large as fits the desktop)
-  --scale-mode MODE       window: fit (default) fills the window with the 4:3
-                          picture, sharply; integer keeps whole factors only
-  --fullscreen            window: start full screen
-  --screenshot-dir DIR    window: where PrintScreen saves its pictures
-                          (default: the working directory)
-  --start NAME            open the chapter NAME straight after graphics start,
-                          without the title, the introduction and the loading;
-                          then the presentation goes on at the main menu (the
-                          chapters are listed below)
-  --help                  show this text
-  --version               show the version
+)";
 
+// What --help says after the list of options.
+constexpr const char* kHelpAfterOptions = R"(
 Key script: a printable character stands for itself (q Q 5 .); names stand for
 keys: Enter Esc Space Tab Backspace Up Down Left Right Home End PgUp PgDn Ins
 Del F1 ... F12 (names in any case). @MS:KEY types KEY when the virtual clock
@@ -185,10 +153,245 @@ void refuse_outputs_over_inputs(const RunOptions& o, const std::string& key_file
     }
 }
 
+// What the options set, and what they must know of one another.
+struct Parsing {
+    Parsing(CommandLine& cl, std::span<const Chapter> chapters) : cl(cl), chapters(chapters) {}
+
+    CommandLine& cl;
+    std::span<const Chapter> chapters;
+    std::string option;  // the option as given, for messages
+    bool have_keys = false, have_key_file = false;
+    std::string key_file;
+
+    RunOptions& o() { return cl.options; }
+};
+
+// One option of the command line: its name, the argument it takes (none: a
+// flag, which takes no value), its lines in --help and what it sets. The
+// usage line shows the argument by its name, or by `choices` where given;
+// `or_next` offers the option and the next one as alternatives in one pair of
+// brackets; `brief` ones make the short usage that follows an error.
+struct Option {
+    std::string_view name;
+    std::string_view arg = {};
+    std::string_view choices = {};
+    std::string_view alias = {};  // another name, which --help does not show
+    bool or_next = false;
+    bool brief = false;
+    std::string_view help;  // lines separated by '\n'
+    void (*set)(Parsing&, const char* value);
+};
+
+// The command line: the parser, the usage lines and --help all read this list.
+constexpr Option kOptions[] = {
+    {.name = "--headless",
+     .brief = true,
+     .help = "run without a window; virtual time runs as fast as the\n"
+             "machine draws and keys come only from the key script",
+     .set = [](Parsing& p, const char*) { p.o().headless = true; }},
+    {.name = "--keys",
+     .arg = "TOKENS",
+     .or_next = true,
+     .brief = true,
+     .help = "key script: keys separated by blanks (see below)",
+     .set =
+         [](Parsing& p, const char* text) {
+             if (p.have_key_file) throw UsageError("--keys and --keys-file cannot be used together");
+             p.have_keys = true;
+             p.o().keys = parse_key_script(text, false);
+         }},
+    {.name = "--keys-file",
+     .arg = "FILE",
+     .brief = true,
+     .help = "read the key script from FILE; '#' starts a comment\n"
+             "to the end of the line (not together with --keys)",
+     .set =
+         [](Parsing& p, const char* path) {
+             if (p.have_keys) throw UsageError("--keys and --keys-file cannot be used together");
+             p.have_key_file = true;
+             p.key_file = path;
+             const std::string text = read_key_file(path);
+             try {
+                 p.o().keys = parse_key_script(text, true);
+             } catch (const UsageError& e) {
+                 throw UsageError("key file " + platform::quoted(path, 256) + ": " + e.what());
+             }
+         }},
+    {.name = "--dwell",
+     .arg = "MS",
+     .help = "how long the program waits for input before the next\n"
+             "untimed key of the script is typed (default 500)",
+     .set =
+         [](Parsing& p, const char* text) {
+             p.o().dwell_ms = number_arg(p.option, text, 0, kMaxScriptMs, false, kScriptMsRange);
+         }},
+    {.name = "--snap",
+     .arg = "DIR",
+     .help = "write the screen to DIR/0001.png, DIR/0002.png, ...\n"
+             "before each untimed key and once when the run ends\n"
+             "(DIR is created when missing)",
+     .set =
+         [](Parsing& p, const char* dir) {
+             p.o().snap_dir = dir;
+             if (p.o().snap_dir.empty()) throw UsageError("--snap needs a directory");
+         }},
+    {.name = "--trace",
+     .arg = "FILE",
+     .help = "write one JSON object per line for what the run does",
+     .set =
+         [](Parsing& p, const char* file) {
+             p.o().trace_file = file;
+             if (p.o().trace_file.empty()) throw UsageError("--trace needs a file name");
+         }},
+    {.name = "--trace-draw",
+     .help = "also record every drawing call in the trace, and in a\n"
+             "window each frame shown",
+     .set = [](Parsing& p, const char*) { p.o().trace_draw = true; }},
+    {.name = "--max-time",
+     .arg = "MS",
+     .help = "stop when the virtual clock passes MS milliseconds",
+     .set =
+         [](Parsing& p, const char* text) {
+             p.o().max_time_ms = number_arg(p.option, text, 0, kMaxScriptMs, false, kScriptMsRange);
+         }},
+    {.name = "--draw-rate",
+     .arg = "PIXELS_PER_SECOND",
+     .help = "pace of drawing in virtual time (default 2000000;\n"
+             "0 draws instantly)",
+     .set =
+         [](Parsing& p, const char* text) {
+             p.o().draw_rate = number_arg(p.option, text, 1, kMaxDrawRate, true,
+                                          "pixels per second: 0, or from 1 to 1000000000000");
+         }},
+    {.name = "--scale",
+     .arg = "N",
+     .help = "window: open it N times the picture's size (1 to 16;\n"
+             "by default as large as fits the desktop)",
+     .set =
+         [](Parsing& p, const char* text) {
+             const char* range = "a whole number from 1 to 16";
+             const double n = number_arg(p.option, text, 1, 16, false, range);
+             if (n != std::floor(n)) throw UsageError(p.option + " needs " + range + ", not " + platform::quoted(text));
+             p.o().scale = static_cast<int>(n);
+         }},
+    {.name = "--scale-mode",
+     .arg = "MODE",
+     .choices = "fit|integer",
+     .help = "window: fit (default) fills the window with the 4:3\n"
+             "picture, sharply; integer keeps whole factors only",
+     .set =
+         [](Parsing& p, const char* text) {
+             const std::string mode = text;
+             if (mode == "fit") {
+                 p.o().scale_mode = ScaleMode::fit;
+             } else if (mode == "integer") {
+                 p.o().scale_mode = ScaleMode::integer;
+             } else {
+                 throw UsageError(p.option + " needs fit or integer, not " + platform::quoted(mode));
+             }
+         }},
+    {.name = "--fullscreen",
+     .help = "window: start full screen",
+     .set = [](Parsing& p, const char*) { p.o().fullscreen = true; }},
+    {.name = "--screenshot-dir",
+     .arg = "DIR",
+     .help = "window: where PrintScreen saves its pictures\n"
+             "(default: the working directory)",
+     .set = [](Parsing& p, const char* dir) { p.o().screenshot_dir = dir; }},
+    {.name = "--start",
+     .arg = "NAME",
+     .help = "open the chapter NAME straight after graphics start,\n"
+             "without the title, the introduction and the loading;\n"
+             "then the presentation goes on at the main menu (the\n"
+             "chapters are listed below)",
+     .set =
+         [](Parsing& p, const char* name) {
+             p.cl.start = find_chapter(p.chapters, name);
+             if (!p.cl.start) {
+                 throw UnknownChapter("--start: no chapter " + quoted(name) + "; the chapters are " +
+                                      chapter_names(p.chapters));
+             }
+         }},
+    {.name = "--help",
+     .alias = "-h",
+     .help = "show this text",
+     .set = [](Parsing& p, const char*) { p.cl.help = true; }},
+    {.name = "--version",
+     .help = "show the version",
+     .set = [](Parsing& p, const char*) { p.cl.version = true; }},
+};
+
+const Option* find_option(std::string_view given) {
+    for (const Option& option : kOptions) {
+        if (given == option.name || (!option.alias.empty() && given == option.alias)) return &option;
+    }
+    return nullptr;
+}
+
+// The options of the usage line, a pair of brackets each ("[--snap DIR]",
+// "[--keys TOKENS | --keys-file FILE]"); only the brief ones when `brief`.
+std::vector<std::string> usage_items(bool brief) {
+    std::vector<std::string> items;
+    std::string item;
+    for (const Option& option : kOptions) {
+        item += item.empty() ? "[" : " | ";
+        item += option.name;
+        const std::string_view arg = option.choices.empty() ? option.arg : option.choices;
+        if (!arg.empty()) (item += ' ') += arg;
+        if (option.or_next) continue;
+        if (option.brief || !brief) items.push_back(item + "]");
+        item.clear();
+    }
+    return items;
+}
+
+constexpr std::string_view kUsageLead = "usage: nebulark";
+// The usage line breaks before an item that would pass this column.
+constexpr std::size_t kUsageWidth = 100;
+// Where the help of an option starts in --help's list.
+constexpr std::size_t kHelpColumn = 26;
+
+std::string usage_lines() {
+    std::string text, line(kUsageLead);
+    for (const std::string& item : usage_items(false)) {
+        if (line.size() + 1 + item.size() > kUsageWidth) {
+            text += line + "\n";
+            line.assign(kUsageLead.size(), ' ');
+        }
+        line += " " + item;
+    }
+    return text + line + "\n";
+}
+
+// "  --snap DIR              write the screen to ...": an option and its
+// help, the help's lines in one column.
+std::string option_lines() {
+    std::string text = "Options:\n";
+    for (const Option& option : kOptions) {
+        std::string left = "  " + std::string(option.name);
+        if (!option.arg.empty()) (left += ' ') += option.arg;
+        if (left.size() + 2 > kHelpColumn) {
+            text += left + "\n";  // too long to share a line with its help
+            left.clear();
+        }
+        left.resize(kHelpColumn, ' ');
+        text += left;
+        for (std::size_t from = 0;;) {
+            const std::size_t to = option.help.find('\n', from);
+            text += option.help.substr(from, to == std::string_view::npos ? to : to - from + 1);
+            if (to == std::string_view::npos) break;
+            text.append(kHelpColumn, ' ');
+            from = to + 1;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string usage_text(std::span<const Chapter> chapters) {
-    std::string text = std::string(kUsageLine) + kHelp;
+    std::string text = usage_lines() + kHelpIntro + option_lines() + kHelpAfterOptions;
     if (chapters.empty()) return text;
     text += kChaptersHeading;
     for (const Chapter& c : chapters) {
@@ -199,11 +402,15 @@ std::string usage_text(std::span<const Chapter> chapters) {
     return text;
 }
 
+std::string short_usage() {
+    std::string text(kUsageLead);
+    for (const std::string& item : usage_items(true)) text += " " + item;
+    return text + " [OPTIONS] (--help lists them)\n";
+}
+
 CommandLine parse_command_line(int argc, char** argv, std::span<const Chapter> chapters) {
     CommandLine cl;
-    RunOptions& o = cl.options;
-    bool have_keys = false, have_key_file = false;
-    std::string key_file;
+    Parsing parsing{cl, chapters};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         // "--option=value" is the same as "--option value".
@@ -217,90 +424,22 @@ CommandLine parse_command_line(int argc, char** argv, std::span<const Chapter> c
                 inline_value = inline_store.c_str();
             }
         }
-        auto value = [&]() -> const char* {
-            if (inline_value) return inline_value;
-            if (i + 1 >= argc) throw UsageError(arg + " needs a value");
-            return argv[++i];
-        };
-        auto flag = [&] {
-            if (inline_value) throw UsageError(arg + " takes no value");
-        };
-
-        if (arg == "--headless") {
-            flag();
-            o.headless = true;
-        } else if (arg == "--keys") {
-            const char* text = value();
-            if (have_key_file) throw UsageError("--keys and --keys-file cannot be used together");
-            have_keys = true;
-            o.keys = parse_key_script(text, false);
-        } else if (arg == "--keys-file") {
-            const char* path = value();
-            if (have_keys) throw UsageError("--keys and --keys-file cannot be used together");
-            have_key_file = true;
-            key_file = path;
-            const std::string text = read_key_file(path);
-            try {
-                o.keys = parse_key_script(text, true);
-            } catch (const UsageError& e) {
-                throw UsageError("key file " + platform::quoted(path, 256) + ": " + e.what());
-            }
-        } else if (arg == "--dwell") {
-            o.dwell_ms = number_arg(arg, value(), 0, kMaxScriptMs, false, kScriptMsRange);
-        } else if (arg == "--snap") {
-            o.snap_dir = value();
-            if (o.snap_dir.empty()) throw UsageError("--snap needs a directory");
-        } else if (arg == "--trace") {
-            o.trace_file = value();
-            if (o.trace_file.empty()) throw UsageError("--trace needs a file name");
-        } else if (arg == "--trace-draw") {
-            flag();
-            o.trace_draw = true;
-        } else if (arg == "--max-time") {
-            o.max_time_ms = number_arg(arg, value(), 0, kMaxScriptMs, false, kScriptMsRange);
-        } else if (arg == "--draw-rate") {
-            o.draw_rate = number_arg(arg, value(), 1, kMaxDrawRate, true,
-                                     "pixels per second: 0, or from 1 to 1000000000000");
-        } else if (arg == "--scale") {
-            const char* text = value();
-            const char* range = "a whole number from 1 to 16";
-            const double n = number_arg(arg, text, 1, 16, false, range);
-            if (n != std::floor(n)) throw UsageError(arg + " needs " + range + ", not " + platform::quoted(text));
-            o.scale = static_cast<int>(n);
-        } else if (arg == "--scale-mode") {
-            const std::string mode = value();
-            if (mode == "fit") {
-                o.scale_mode = ScaleMode::fit;
-            } else if (mode == "integer") {
-                o.scale_mode = ScaleMode::integer;
-            } else {
-                throw UsageError(arg + " needs fit or integer, not " + platform::quoted(mode));
-            }
-        } else if (arg == "--fullscreen") {
-            flag();
-            o.fullscreen = true;
-        } else if (arg == "--screenshot-dir") {
-            o.screenshot_dir = value();
-        } else if (arg == "--start") {
-            const char* name = value();
-            cl.start = find_chapter(chapters, name);
-            if (!cl.start) {
-                throw UnknownChapter("--start: no chapter " + quoted(name) + "; the chapters are " +
-                                     chapter_names(chapters));
-            }
-        } else if (arg == "--help" || arg == "-h") {
-            flag();
-            cl.help = true;
-        } else if (arg == "--version") {
-            flag();
-            cl.version = true;
-        } else if (arg.rfind("-", 0) == 0) {
-            throw UsageError("unknown option " + platform::quoted(arg));
-        } else {
+        const Option* option = find_option(arg);
+        if (!option) {
+            if (arg.rfind("-", 0) == 0) throw UsageError("unknown option " + platform::quoted(arg));
             throw UsageError("unexpected argument " + platform::quoted(arg));
         }
+        const char* value = inline_value;
+        if (option->arg.empty()) {
+            if (inline_value) throw UsageError(arg + " takes no value");
+        } else if (!value) {
+            if (i + 1 >= argc) throw UsageError(arg + " needs a value");
+            value = argv[++i];
+        }
+        parsing.option = arg;
+        option->set(parsing, value);
     }
-    refuse_outputs_over_inputs(o, key_file);
+    refuse_outputs_over_inputs(cl.options, parsing.key_file);
     return cl;
 }
 

@@ -46,7 +46,11 @@ struct CommandLine {
     bool version = false;
 };
 CommandLine parse_command_line(int argc, char** argv, std::span<const Chapter> chapters = {});
+// --help: the usage line, every option and what it does, and the chapters.
 std::string usage_text(std::span<const Chapter> chapters = {});
+// The one line after a bad command line's message: the main options, and
+// where to find the rest.
+std::string short_usage();
 
 // The chapter of that name, or nullptr.
 inline const Chapter* find_chapter(std::span<const Chapter> chapters, std::string_view name) {
