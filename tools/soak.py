@@ -8,10 +8,13 @@ Runs BUILD_DIR/nebulark with random key files until at least N keys have been
 typed (default 1,000,000), J runs at a time (default: every core). The scripts
 mix the letters of every menu with other characters, named keys (two-code keys
 among them) and timed keys, some of them in bursts at one moment that overfill
-the key queue; each run gets a random dwell, drawing rate and time limit.
+the key queue; each run gets a random dwell, drawing rate and time limit, one
+run in eight at their edges (a few pixels a second, dwells and time limits
+near their ceilings).
 
-A run passes when it ends by itself (status 0, 3 or 4) within its time and
-prints nothing but the line about dropped keys. Every other run is listed:
+A run passes when it ends by itself (status 0, 3 or 4, or 5 with its line
+when the virtual clock reached its end) within its time and prints nothing but
+the line about dropped keys. Every other run is listed:
 crashed (a signal, or a sanitizer's abort), hung (killed after the time
 allowed) or reported (any other status, or anything else on standard error).
 Its key file and output are kept in --keep (default /tmp/nebulark-soak).
@@ -35,6 +38,7 @@ NAMES = ["Enter", "Esc", "Space", "Tab", "Backspace", "Up", "Down", "Left", "Rig
          "End", "PgUp", "PgDn", "Ins", "Del"] + [f"F{n}" for n in range(1, 13)]
 PRINTABLE = [chr(c) for c in range(0x21, 0x7F) if chr(c) != "#"]
 DROP_LINE = re.compile(r"^nebulark: \d+ keys? of the key script found the key queue full and (was|were) dropped$")
+CLOCK_LINE = re.compile(r"^nebulark: the virtual clock reached its end, [\d.]+ ms, where no more time can pass$")
 
 
 def random_key(rng):
@@ -73,7 +77,16 @@ def random_script(rng, keys):
     return "".join(out)
 
 
-def random_options(rng):
+def random_options(rng, edges=False):
+    if edges:
+        # At the edges: drawing at a few pixels a second, dwells and time
+        # limits near their ceilings. The clock may reach its end (status 5).
+        limit = rng.choice([None, None, "1000000000000", str(rng.randint(10**9, 10**12))])
+        return [
+            "--dwell", rng.choice(["1000000000000", "999999999999.999", str(rng.randint(10**9, 10**12)),
+                                   "1", "500"]),
+            "--draw-rate", rng.choice(["1", "2", "3", str(rng.randint(1, 1000)), "0"]),
+        ] + (["--max-time", limit] if limit else [])
     return [
         "--dwell", rng.choice(["0", "1", "5", "50", "500", f"{rng.uniform(0, 2000):.3f}"]),
         "--draw-rate", rng.choice(["0", "0", "0", "2000000", "50000000", str(rng.randint(1, 10**9))]),
@@ -118,7 +131,7 @@ def one_run(binary, seed, work, keep, timeout, totals):
     trace = os.path.join(d, "trace.jsonl")
     with open(script, "w") as f:
         f.write(random_script(rng, keys_in_script))
-    args = [binary, "--headless", "--keys-file", script, "--trace", trace] + random_options(rng)
+    args = [binary, "--headless", "--keys-file", script, "--trace", trace] + random_options(rng, seed % 8 == 0)
     started = time.monotonic()
     proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True)
     try:
@@ -138,9 +151,9 @@ def one_run(binary, seed, work, keep, timeout, totals):
         failure = f"crashed: signal {-status}"
     elif any("Sanitizer" in l or "runtime error" in l for l in err_lines):
         failure = f"crashed: sanitizer report, status {status}"
-    elif status not in (0, 3, 4):
+    elif status not in (0, 3, 4, 5):
         failure = f"reported: status {status}"
-    elif any(not DROP_LINE.match(l) for l in err_lines):
+    elif any(not (DROP_LINE.match(l) or (status == 5 and CLOCK_LINE.match(l))) for l in err_lines):
         failure = f"reported: status {status} with messages"
     keys, dropped, screens = count_trace(trace) if os.path.exists(trace) else (0, 0, {})
     with totals.lock:

@@ -43,7 +43,8 @@ interrupt or termination signal ends the program at once with status 0.
 Exit status: 0 the presentation ended by itself; 1 it could not start or go
 on (no window, the display lost, a trace or snapshot file that cannot be
 written); 2 a bad command line or key script; 3 a headless run's keys ran out
-while the program waited for input; 4 --max-time was reached.
+while the program waited for input; 4 --max-time was reached; 5 the virtual
+clock reached its end (some 292 years), where no wait can end.
 )";
 
 constexpr const char* kChaptersHeading = R"(

@@ -12,6 +12,10 @@ namespace nebulark::platform {
 // of virtual time.
 inline constexpr double kDefaultDrawRate = 2'000'000;
 
+// The exit status of a run whose virtual clock reached its end (INT64_MAX
+// nanoseconds, some 292 years): no wait can end there.
+inline constexpr int kClockEndStatus = 5;
+
 // Milliseconds of virtual time as nanoseconds of the clock, to the nearest
 // one; what the clock cannot hold stops at its ends (NaN counts as 0).
 inline std::int64_t clock_ns(double ms) {

@@ -18,8 +18,11 @@ double milliseconds(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
 std::int64_t later(std::int64_t a, std::int64_t b) { return b > INT64_MAX - a ? INT64_MAX : a + b; }
 }  // namespace
 
-KeyFeeder::KeyFeeder(KeyScript keys, double dwell_ms)
-    : keys_(std::move(keys)), timed_count_(keys_.timed().size()), dwell_ns_(std::max<std::int64_t>(0, clock_ns(dwell_ms))) {}
+KeyFeeder::KeyFeeder(KeyScript keys, double dwell_ms, bool skip_long_polls)
+    : keys_(std::move(keys)),
+      timed_count_(keys_.timed().size()),
+      dwell_ns_(std::max<std::int64_t>(0, clock_ns(dwell_ms))),
+      skip_long_polls_(skip_long_polls) {}
 
 void KeyFeeder::type(Host& host, ScriptKey key, const KeyScript::Timed* timed) {
     codes_.assign({key.code});
@@ -51,7 +54,7 @@ void KeyFeeder::type_due(Host& host) {
 }
 
 KeyFeeder::Wait KeyFeeder::wait(Host& host, bool blocking) {
-    const std::int64_t now = host.now_ns();
+    std::int64_t now = host.now_ns();
     const auto timed = keys_.timed();
     const auto untimed = keys_.untimed();
     // Moves the clock on to the next timed key and types what is due there.
@@ -81,7 +84,18 @@ KeyFeeder::Wait KeyFeeder::wait(Host& host, bool blocking) {
         return Wait::done;
     }
 
-    if (!poll_since_ns_) poll_since_ns_ = now;
+    if (!poll_since_ns_) {
+        poll_since_ns_ = now;
+        polls_ = 0;
+    }
+    if (skip_long_polls_ && ++polls_ > kPollsBeforeSkip && now - *poll_since_ns_ < dwell_ns_) {
+        std::int64_t due = later(*poll_since_ns_, dwell_ns_);
+        if (timed_left()) due = std::min(due, timed[next_timed_].at_ns);
+        host.advance_clock_to_ns(std::max(now, due));
+        advance(host);
+        if (!host.queue_empty() || !poll_since_ns_) return Wait::typed;
+        now = host.now_ns();
+    }
     if (now - *poll_since_ns_ < dwell_ns_) return Wait::pending;
     if (untimed_left()) {
         poll_since_ns_.reset();

@@ -20,7 +20,16 @@ namespace nebulark::platform {
 // from wait_input(). Any backend may use it; the headless one is built on it.
 class KeyFeeder {
 public:
-    KeyFeeder(KeyScript keys, double dwell_ms);
+    // `skip_long_polls` (headless, where nothing but the program's own polling
+    // moves the clock): a polled wait that has polled kPollsBeforeSkip times
+    // moves the clock on to the moment its dwell ends (or the next timed key
+    // falls due), as a blocking wait does at once, so that a dwell of any
+    // length ends in bounded real time.
+    KeyFeeder(KeyScript keys, double dwell_ms, bool skip_long_polls = false);
+
+    // Far more polls than any wait of the default dwell makes (a poll moves
+    // the clock at least 1 ms), few enough to take a second or so.
+    static constexpr std::uint32_t kPollsBeforeSkip = 1u << 16;
 
     // Types the timed keys whose time the clock has reached. Called after
     // every move of the clock: without timed keys left, one comparison.
@@ -57,6 +66,8 @@ private:
     std::size_t next_timed_ = 0;
     std::int64_t dwell_ns_;
     std::optional<std::int64_t> poll_since_ns_;  // start of the current kbhit wait
+    std::uint32_t polls_ = 0;  // polls of the current kbhit wait
+    bool skip_long_polls_;
     std::size_t dropped_ = 0;
     std::vector<int> codes_;  // the key being typed
 };

@@ -219,6 +219,7 @@ struct ActiveRun {
     std::uint64_t snapshots = 0;
     std::int64_t max_ns = -1;  // below 0: no limit
     bool in_hook = false;
+    bool clock_ran_out = false;
     std::exception_ptr held;   // an ending raised while drawing, for the next wait
     std::atomic<bool> exit_traced{false};
 
@@ -254,6 +255,12 @@ void on_advance() {
     run->in_hook = true;
     try {
         if (run->max_ns >= 0 && detail::now_ns() > run->max_ns) run->host.finish(4);
+        // The clock stops at its end; past it no time passes, and a wait
+        // would never reach its dwell.
+        if (detail::now_ns() == INT64_MAX) {
+            run->clock_ran_out = true;
+            run->host.finish(platform::kClockEndStatus);
+        }
         if (run->trace && run->trace->failed()) throw std::runtime_error(run->trace->failure());
         run->backend.advance(run->host);
     } catch (...) {
@@ -444,6 +451,10 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
     detach();
 
     if (trace && !trace->close()) throw std::runtime_error(trace->failure());
+    if (run.clock_ran_out) {
+        std::fprintf(stderr, "nebulark: the virtual clock reached its end, %.3f ms, where no more time can pass\n",
+                     static_cast<double>(INT64_MAX) / 1e6);
+    }
     return status;
 }
 

@@ -627,3 +627,62 @@ TEST(CommandLine, SnapshotsOfAKilledRunAreWholeOrAbsent) {
     }
     EXPECT_GT(files, 0) << "no run got as far as its first snapshot";
 }
+
+// ---- At the edges of time ---------------------------------------------------------------
+
+// The virtual clock stops at its end rather than wrap; a run that gets there
+// ends with its own status and one line instead of polling for ever, and a
+// polled wait reaches even the longest dwell in a moment of real time. (Each
+// run is bounded by `timeout`, 124, so that a hang fails the case.)
+TEST(CommandLine, TimeNeverSaturatesIntoAHang) {
+    std::string pairs;
+    for (int i = 0; i < 340; ++i) pairs += " B Space";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string message;  // the one line on standard error; "" none
+        double typed_at_ms;   // when the last untimed key is typed; < 0 not checked
+    };
+    const std::vector<Case> table = {
+        {"drawing one pixel a second takes the clock to its end",
+         {"--start", "theories", "--draw-rate", "1", "--dwell", "1", "--keys", pairs}, 5,
+         "the virtual clock reached its end, 9223372036854.775 ms", -1},
+        {"the longest dwell at the Big Bang's polled wait",
+         {"--start", "bigbang", "--draw-rate", "0", "--dwell", "1000000000000", "--keys", "Space Space"}, 3, "",
+         2e12},
+        {"the longest dwells take a run to the clock's end",
+         {"--draw-rate", "0", "--dwell", "1000000000000", "--keys", "Space Space Space Space Space Space Space Space "
+                                                                    "Space Space Space Space"},
+         5, "the virtual clock reached its end", -1},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path trace = dir.path / "trace.jsonl";
+        std::vector<std::string> args = {"--headless", "--trace", trace.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = run_program(args, "timeout 120");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const auto lines = lines_of(r.err);
+        if (c.message.empty()) {
+            EXPECT_TRUE(r.err.empty()) << r.err;
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << r.err;
+            EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
+        }
+        const auto events = lines_of(slurp(trace));
+        ASSERT_FALSE(events.empty());
+        const test::Event last = test::parse_event(events.back());
+        EXPECT_EQ(last.ev(), "exit");
+        EXPECT_EQ(last.num("code"), c.status);
+        if (c.typed_at_ms >= 0) {
+            double typed = -1;
+            for (const auto& line : events) {
+                const test::Event e = test::parse_event(line);
+                if (e.ev() == "type") typed = e.t();
+            }
+            EXPECT_GE(typed, c.typed_at_ms) << "the dwell was cut short";
+        }
+    }
+}

@@ -15,7 +15,7 @@ namespace {
 
 class HeadlessBackend final : public Backend {
 public:
-    explicit HeadlessBackend(const RunOptions& options) : keys_(options.keys, options.dwell_ms) {}
+    explicit HeadlessBackend(const RunOptions& options) : keys_(options.keys, options.dwell_ms, true) {}
 
     void advance(Host& host) override { keys_.advance(host); }
 
