@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // launch.cpp - the program's start on the desktop: the command line, then a
 // run in the window or, with --headless, without one.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 
 #include "run/launch.h"
 #include "run/runner.h"
@@ -27,12 +31,48 @@ int finish_output(const char* what) {
     return 1;
 }
 
+// Standard input, output and error open, on /dev/null where they were closed:
+// otherwise the first file or socket opened (the trace, the display's
+// connection) would take the free number, and the messages would go into it.
+void open_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        // The lowest free number: this one, as the ones below it are open.
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened != fd) ::_exit(1);
+    }
+}
+
+constexpr const char* kOutOfMemory = "nebulark: out of memory\n";
+
+// Memory that ran out where no handler of ours can take it (a destructor,
+// another thread) ends the run as it does everywhere else: one line, status 1.
+std::terminate_handler g_previous_terminate = nullptr;
+[[noreturn]] void on_terminate() {
+    if (const std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::bad_alloc&) {
+            (void)!::write(2, kOutOfMemory, std::strlen(kOutOfMemory));
+            ::_exit(1);
+        } catch (...) {
+        }
+    }
+    if (g_previous_terminate) g_previous_terminate();
+    std::abort();
+}
+
 }  // namespace
 
 int launch(int argc, char** argv, const Presentation& presentation) {
+    open_standard_descriptors();
+    g_previous_terminate = std::set_terminate(&on_terminate);
     CommandLine cl;
     try {
         cl = parse_command_line(argc, argv, presentation.chapters);
+    } catch (const std::bad_alloc&) {
+        std::fputs(kOutOfMemory, stderr);
+        return 1;
     } catch (const UnknownChapter& e) {
         std::fprintf(stderr, "nebulark: %s\n", e.what());
         return 2;
@@ -51,6 +91,8 @@ int launch(int argc, char** argv, const Presentation& presentation) {
     // A trace into a pipe that was closed, or a display connection that broke,
     // fails its write and is reported, instead of ending the process unseen.
     std::signal(SIGPIPE, SIG_IGN);
+    // So does a file that outgrows the size limit (ulimit -f): its write fails.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     std::unique_ptr<Backend> backend;
     if (cl.options.headless) {
@@ -58,6 +100,9 @@ int launch(int argc, char** argv, const Presentation& presentation) {
     } else {
         try {
             backend = make_sdl_backend(cl.options);
+        } catch (const std::bad_alloc&) {
+            std::fputs(kOutOfMemory, stderr);
+            return 1;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "nebulark: no window could be opened (%s); --headless runs without one\n",
                          e.what());
@@ -68,6 +113,9 @@ int launch(int argc, char** argv, const Presentation& presentation) {
         const int status = run(cl.options, *backend, cl.start ? cl.start->program : presentation.program);
         std::fflush(stdout);
         return status;
+    } catch (const std::bad_alloc&) {
+        std::fputs(kOutOfMemory, stderr);
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "nebulark: %s\n", e.what());
         return 1;

@@ -38,7 +38,8 @@ the script is typed the same way and the keyboard works beside it.
 Keys in the window: Alt+Enter switches full screen on and off, PrintScreen
 saves a screenshot (nebulark-0001.png and up). Every other key, Escape and
 Enter included, goes to the presentation. Closing the window, Ctrl+Q, or an
-interrupt or termination signal ends the program at once with status 0.
+interrupt, termination or hangup signal ends the program at once with status 0
+(a headless run too), the trace written to its exit event.
 
 Exit status: 0 the presentation ended by itself; 1 it could not start or go
 on (no window, the display lost, a trace or snapshot file that cannot be

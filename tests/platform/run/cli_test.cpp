@@ -686,3 +686,122 @@ TEST(CommandLine, TimeNeverSaturatesIntoAHang) {
         }
     }
 }
+
+// ---- Closed descriptors, limits and signals ------------------------------------------------
+
+namespace {
+
+bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+// Every line of a trace whole and the last one its exit event with `status`.
+void expect_whole_trace_ending(const fs::path& trace, int status) {
+    const std::string text = slurp(trace);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "cut mid-line: " << text.substr(text.size() - std::min<std::size_t>(text.size(), 120));
+    const auto lines = lines_of(text);
+    for (const auto& line : lines) ASSERT_NO_THROW(test::parse_event(line)) << line;
+    const test::Event last = test::parse_event(lines.back());
+    EXPECT_EQ(last.ev(), "exit");
+    EXPECT_EQ(last.num("code"), status);
+}
+
+}  // namespace
+
+TEST(CommandLine, ClosedDescriptorsAndLimitsEndWithOneLine) {
+    struct Case {
+        const char* what;
+        std::string prefix;  // a shell around the program
+        std::vector<std::string> args;  // after --headless --trace FILE
+        int status;
+        std::string message;  // "" nothing on standard error
+        bool whole_trace_with_exit;  // else: whole lines, no exit event needed
+    };
+    std::string burst;  // more keys at one moment than the queue holds
+    for (int i = 0; i < 300; ++i) burst += "@0:q ";
+    const std::vector<Case> table = {
+        {"standard error closed: the keys-dropped line goes nowhere, not into the trace",
+         "bash -c 'exec \"$0\" \"$@\" 2>&-'", {"--draw-rate", "0", "--keys", burst}, 3, "", true},
+        {"a trace that outgrows the file size limit", "bash -c 'ulimit -f 64; exec \"$0\" \"$@\"'",
+         {"--trace-draw", "--keys", "Space Space O A Space"}, 1, "': File too large", false},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path trace = dir.path / "trace.jsonl";
+        std::vector<std::string> args = {"--headless", "--trace", trace.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = run_program(args, c.prefix);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.message.empty()) {
+            EXPECT_TRUE(r.err.empty()) << r.err;
+        } else {
+            const auto lines = lines_of(r.err);
+            ASSERT_EQ(lines.size(), 1u) << r.err;
+            EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
+        }
+        if (c.whole_trace_with_exit) {
+            expect_whole_trace_ending(trace, c.status);
+        } else {
+            const std::string text = slurp(trace);
+            ASSERT_FALSE(text.empty());
+            EXPECT_EQ(text.back(), '\n');
+            for (const auto& line : lines_of(text)) EXPECT_NO_THROW(test::parse_event(line)) << line;
+        }
+        EXPECT_EQ(slurp(trace).find("dropped"), std::string::npos) << "a message went into the trace";
+    }
+
+    // Memory that runs out (here a key file that cannot be held in the room
+    // left): one line and status 1. The sanitizers need more address space
+    // than any such limit leaves.
+    if (sanitized()) return;
+    TempDir dir;
+    const fs::path keys = dir.path / "keys";
+    std::ofstream(keys).close();
+    fs::resize_file(keys, std::uintmax_t{400} << 20);  // sparse: no room taken on the disk
+    const Result r = run_program({"--headless", "--keys-file", keys.string()},
+                                 "bash -c 'ulimit -v 200000; exec \"$0\" \"$@\"'");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "nebulark: out of memory\n");
+}
+
+// Headless runs ended by a quit signal at moments spread over a long run,
+// every drawing call traced: each ends with status 0, its trace whole up to
+// its exit event, as a window closed by the signal does.
+TEST(CommandLine, QuitSignalsEndAHeadlessRunWithAWholeTrace) {
+    std::string keys = "Space Space";
+    for (int i = 0; i < 200; ++i) keys += " O A Space";
+    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    int ended_by_signal = 0;
+    for (int run = 0; run < 12; ++run) {
+        const int signal = signals[run % 3];
+        SCOPED_TRACE("run " + std::to_string(run) + ", signal " + std::to_string(signal));
+        TempDir dir;
+        const fs::path trace = dir.path / "trace.jsonl";
+        const std::vector<std::string> args = {program_path(), "--headless", "--trace-draw", "--trace", trace.string(),
+                                               "--keys", keys};
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + 37 * run));
+        ::kill(pid, signal);
+        int raw = 0;
+        ::waitpid(pid, &raw, 0);
+        if (!fs::exists(trace)) continue;  // killed before the run began
+        ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+        EXPECT_EQ(WEXITSTATUS(raw), 0);
+        ++ended_by_signal;
+        expect_whole_trace_ending(trace, 0);
+    }
+    EXPECT_GT(ended_by_signal, 6);
+}

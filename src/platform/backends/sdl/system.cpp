@@ -28,6 +28,7 @@ namespace {
 
 struct sigaction g_previous_int {};
 struct sigaction g_previous_term {};
+struct sigaction g_previous_hup {};
 
 // How long a quit signal may take to end the run the ordinary way.
 constexpr int kQuitGraceMs = 300;
@@ -128,6 +129,7 @@ void install_signal_handlers() {
         sigemptyset(&quit_signals);
         sigaddset(&quit_signals, SIGINT);
         sigaddset(&quit_signals, SIGTERM);
+        sigaddset(&quit_signals, SIGHUP);
         pthread_sigmask(SIG_BLOCK, &quit_signals, &previous);
         g_watchdog = std::thread(&watch);
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -137,11 +139,14 @@ void install_signal_handlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &g_previous_int);
     sigaction(SIGTERM, &action, &g_previous_term);
+    // A hangup (the terminal that started the window closed) ends it the same way.
+    sigaction(SIGHUP, &action, &g_previous_hup);
 }
 
 void restore_signal_handlers() {
     sigaction(SIGINT, &g_previous_int, nullptr);
     sigaction(SIGTERM, &g_previous_term, nullptr);
+    sigaction(SIGHUP, &g_previous_hup, nullptr);
 }
 
 void stop_watchdog() {

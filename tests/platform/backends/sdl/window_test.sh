@@ -405,7 +405,7 @@ run_and_end() {
     local sent
     case $how in
         close) close_window "$w" ;;  # timed from its return: Python takes a while to start
-        TERM | INT) kill "-$how" "$pid" ;;
+        TERM | INT | HUP) kill "-$how" "$pid" ;;
     esac
     sent=$(now_ms)
     await_clean_exit "$pid" "$sent" "$what"
@@ -414,6 +414,7 @@ run_and_end() {
 run_and_end "window closed during the title animation" close
 run_and_end "SIGTERM during the title animation" TERM
 run_and_end "SIGINT during the title animation" INT
+run_and_end "SIGHUP during the title animation" HUP
 
 # ---- Closing in every kind of wait, over and over, on a busy display -------------------
 # Four clients read the whole screen back without pause, so that requests in
@@ -552,6 +553,30 @@ for f in "$WORK"/shared/*; do
 done
 [[ -s $WORK/first.err || -s $WORK/second.err ]] && fail "the windows printed $(cat "$WORK/first.err" "$WORK/second.err")"
 note "two windows sharing a folder: $printed PrintScreen presses, $files whole pictures, no name twice"
+
+# ---- Standard output or error closed ---------------------------------------------------
+# The display's connection must not take the free descriptor: PrintScreen's
+# path (or a message) would go into the X socket, after which the window takes
+# no more keys.
+for closed in output error; do
+    rm -rf "$WORK/closed"
+    if [[ $closed == output ]]; then
+        "$BIN" --screenshot-dir "$WORK/closed" >&- 2>"$WORK/closed.err" &
+    else
+        "$BIN" --screenshot-dir "$WORK/closed" 2>&- >"$WORK/closed.out" &
+    fi
+    PID=$!
+    PIDS+=("$PID")
+    W=$(window_of_pid "$PID" "$WORK/closed.err") || exit 1
+    for n in 1 2 3; do
+        xdotool key --window "$W" Print
+        for _ in $(seq 100); do [[ -f $WORK/closed/nebulark-000$n.png ]] && break; sleep 0.05; done
+        [[ -f $WORK/closed/nebulark-000$n.png ]] || fail "standard $closed closed: PrintScreen $n saved no picture"
+    done
+    sent=$(now_ms)
+    xdotool key --window "$W" ctrl+q
+    await_clean_exit "$PID" "$sent" "Ctrl+Q with standard $closed closed"
+done
 
 # ---- The X server going away, or stopping, under the program -----------------------------
 # A server of its own for each case, so that the display of the other tests
