@@ -265,6 +265,25 @@ public:
         written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
     }
 
+    // Rows y0..y1 across the clip rectangle, in the fill pattern.
+    void pattern_rows(i64 y0, i64 y1, const std::uint8_t* pattern, std::uint8_t colour) {
+        y0 = std::max(y0, clip_.y0);
+        y1 = std::min(y1, clip_.y1);
+        if (y0 > y1 || clip_.x0 > clip_.x1) return;
+        const bool solid = std::all_of(pattern, pattern + 8, [](std::uint8_t b) { return b == 0xFF; });
+        const bool blank = std::all_of(pattern, pattern + 8, [](std::uint8_t b) { return b == 0x00; });
+        const i64 width = clip_.x1 - clip_.x0 + 1;
+        written_ += static_cast<std::uint64_t>(width * (y1 - y0 + 1));
+        if ((solid || blank) && width == SCREEN_WIDTH) {
+            // Whole rows lie one after another: one write.
+            std::memset(px_ + y0 * SCREEN_WIDTH, solid ? colour : 0, static_cast<std::size_t>(width * (y1 - y0 + 1)));
+            return;
+        }
+        for (i64 y = y0; y <= y1; ++y) {
+            fill_row(static_cast<int>(y), static_cast<int>(clip_.x0), static_cast<int>(clip_.x1), pattern, colour);
+        }
+    }
+
     // Pattern pixel without span: for the pixel-by-pixel paths (partial slices).
     void pattern_pixel(i64 x, i64 y, const std::uint8_t* pattern, std::uint8_t colour) {
         if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
@@ -350,8 +369,8 @@ public:
     }
 
 private:
-    static void fill_row(int y, int x0, int x1, const std::uint8_t* pattern, std::uint8_t colour) {
-        std::uint8_t* row = &detail::fb().px[static_cast<std::size_t>(y * SCREEN_WIDTH)];
+    void fill_row(int y, int x0, int x1, const std::uint8_t* pattern, std::uint8_t colour) const {
+        std::uint8_t* row = px_ + static_cast<std::size_t>(y) * SCREEN_WIDTH;
         const std::uint8_t bits = pattern[y & 7];
         if (bits == 0xFF || bits == 0x00) {
             std::memset(row + x0, bits ? colour : 0, static_cast<std::size_t>(x1 - x0 + 1));

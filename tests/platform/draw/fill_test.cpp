@@ -241,5 +241,106 @@ TEST_F(Fill, FillCoversEveryPixelButTheBorder) {
     EXPECT_EQ(count_colour(0), 0);
 }
 
+// What the fill must reach: every pixel 4-connected to the seed through pixels
+// other than the border, inside the viewport, found one pixel at a time.
+std::vector<bool> reference_region(int l, int t, int r, int b, int sx, int sy, int border) {
+    std::vector<bool> in(static_cast<std::size_t>(SCREEN_WIDTH * SCREEN_HEIGHT), false);
+    if (px(sx, sy) == border) return in;
+    std::vector<std::pair<int, int>> todo{{sx, sy}};
+    in[static_cast<std::size_t>(sy * SCREEN_WIDTH + sx)] = true;
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        for (auto [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+            if (nx < l || nx > r || ny < t || ny > b) continue;
+            const auto i = static_cast<std::size_t>(ny * SCREEN_WIDTH + nx);
+            if (in[i] || px(nx, ny) == border) continue;
+            in[i] = true;
+            todo.push_back({nx, ny});
+        }
+    }
+    return in;
+}
+
+// The fill against the pixel-by-pixel region, on pictures that take each of
+// its paths: stretches of whole clean rows above and below the seed with
+// border pixels scattered among them, a spiral whose runs turn back on their
+// parents, islands, a comb, and viewports narrower than the screen. Each
+// reached pixel gets the fill colour and is charged once; nothing else changes.
+TEST_F(Fill, FillReachesExactlyTheConnectedRegion) {
+    struct Case {
+        const char* name;
+        int vl, vt, vr, vb;  // the viewport
+        int seed_x, seed_y;  // viewport coordinates
+        void (*draw)();
+    };
+    const Case cases[] = {
+        {"clean rows with scattered border pixels", 0, 0, 639, 479, 320, 240, [] {
+             for (int y : {3, 40, 41, 100, 233, 247, 250, 251, 252, 300, 470}) putpixel((y * 37) % 640, y, 15);
+             putpixel(639, 200, 15);  // right at the end of a row
+             putpixel(0, 280, 15);    // right at its start
+         }},
+        {"a spiral", 0, 0, 639, 479, 320, 240, [] {
+             setcolor(15);
+             int l = 300, t = 220, r = 340, b = 260;
+             for (int turn = 0; turn < 12; ++turn) {
+                 line(l, t, r, t);
+                 line(r, t, r, b);
+                 line(r, b, l - 6, b);
+                 line(l - 6, b, l - 6, t - 6);
+                 l -= 12;
+                 t -= 12;
+                 r += 12;
+                 b += 12;
+             }
+         }},
+        {"islands and a green frame", 0, 0, 639, 479, 5, 5, [] {
+             setcolor(2);
+             rectangle(50, 50, 590, 430);
+             setcolor(15);
+             circle(320, 240, 100);
+             for (int i = 0; i < 40; ++i) circle(60 + 14 * i, 100 + (i * 53) % 300, 3 + i % 5);
+         }},
+        {"a comb open at the bottom", 0, 0, 639, 479, 1, 479, [] {
+             setcolor(15);
+             for (int x = 0; x < SCREEN_WIDTH; x += 3) line(x, 0, x, 470);
+         }},
+        {"a narrow viewport", 100, 40, 419, 399, 50, 50, [] {
+             setcolor(15);
+             circle(260, 220, 90);
+             line(100, 300, 419, 310);
+         }},
+        {"a viewport of whole rows", 0, 100, 639, 299, 320, 10, [] {
+             setcolor(15);
+             line(0, 180, 300, 180);
+             line(300, 180, 300, 120);
+         }},
+    };
+    for (const Case& c : cases) {
+        detail::reset_graphics();
+        c.draw();
+        setviewport(c.vl, c.vt, c.vr, c.vb, 1);
+        const int sx = c.vl + c.seed_x, sy = c.vt + c.seed_y;
+        const std::vector<bool> in = reference_region(c.vl, c.vt, c.vr, c.vb, sx, sy, 15);
+        const auto before = detail::fb().px;
+        const std::uint64_t writes = detail::fb().writes;
+        setfillstyle(1, 4);
+        floodfill(c.seed_x, c.seed_y, 15);
+        std::uint64_t reached = 0;
+        int wrong = 0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            reached += in[i];
+            const int want = in[i] ? 4 : before[i];
+            if (detail::fb().px[i] != want && wrong++ < 3) {
+                ADD_FAILURE() << c.name << ": pixel " << i % SCREEN_WIDTH << "," << i / SCREEN_WIDTH << " is "
+                              << int{detail::fb().px[i]} << ", not " << want;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.name;
+        EXPECT_GT(reached, 1000u) << c.name;
+        EXPECT_EQ(detail::fb().writes - writes, reached) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace nebulark
