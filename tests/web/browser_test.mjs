@@ -11,8 +11,9 @@
 // the keyboard handed to the page, starting again without a reload, the page
 // opened again with the network off, a chapter opened from the address
 // (#solar), a page opened from the disk or without its WebAssembly saying
-// what is wrong, and the Big Bang played up to the end of its flash, whose
-// white blinks must each be shown as a frame.
+// what is wrong, and the Big Bang played up to the end of its flash, shown at
+// no more than three white blinks a second unless the page's control asks for
+// it as drawn, when each white blink must be shown as a frame.
 //
 //   node browser_test.mjs WEB_DIR NATIVE_BINARY
 //
@@ -373,7 +374,7 @@ const checks = [
     reached.push(await focused());
     await page.keyboard.press('Shift+Tab');
     reached.push(await focused());
-    if (reached.join(',') !== 'scale-mode,fullscreen,scale-mode') throw new Error(`the focus went ${reached.join(', ')}`);
+    if (reached.join(',') !== 'scale-mode,flashes,scale-mode') throw new Error(`the focus went ${reached.join(', ')}`);
     const typed = (await traceFrom(mark)).filter((e) => e.ev === 'type');
     if (typed.length) throw new Error(`the program got keys while the page had the keyboard: ${typed.map((e) => e.code)}`);
     await page.keyboard.press('Control+Shift+Enter');
@@ -524,37 +525,60 @@ const checks = [
     const [from, to] = await page.evaluate((i) => window.nebulark.waits.slice(i, i + 2), film);
     figures.film = { realMs: to.real - from.endReal, virtualMs: to.virtual - from.endVirtual };
   }],
-  ['each white blink of the Big Bang\'s flash is shown as a frame of its own', async () => {
+  ['the Big Bang\'s flash shows at most three white blinks a second, each blink as drawn when the control asks', async () => {
     // With ?trace=draw the page traces each frame it shows ("frame", its
     // moment and what colour 0 shows). The flash is 50 passes of black for
-    // 25 ms and white for no time at all.
+    // 25 ms and white for no time at all. Played three times from #bigbang:
+    // by default; with the page's control at "as drawn", which a second page
+    // remembers; and so once more with the browser set to reduce motion,
+    // which keeps the safe rate.
+    const flash = async () => {
+      await page.goto(`${base}/?trace=draw#bigbang`);
+      await reachWait(1);
+      await page.keyboard.press('Space');
+      // Over once the Big Bang has changed the background 101 times: its own
+      // black, then the flash's 100; a blink held back shows a little later.
+      const changes = () => page.evaluate(() => {
+        const t = window.nebulark.trace, start = t.findIndex((l) => l.includes('"name":"bigb"'));
+        return start < 0 ? 0 : t.slice(start).filter((l) => l.includes('"ev":"bkcolor"')).length;
+      });
+      const until = Date.now() + kTimeoutMs;
+      while ((await changes()) < 101) {
+        if (Date.now() > until) throw new Error('the flash did not end');
+        await page.waitForTimeout(500);
+      }
+      await page.waitForTimeout(600);
+      const events = await traceFrom(0);
+      await page.close();  // the closing loop would trace its stars without end
+      page = await openPage();
+      const start = events.findIndex((e) => e.ev === 'screen' && e.name === 'bigb');
+      const times = events.slice(start).filter((e) => e.ev === 'bkcolor').map((e) => e.t);
+      const shown = events.filter((e) => e.ev === 'frame' && e.t >= times[1] && e.t <= times[100] + 500);
+      const blinks = shown.filter((e, i) => e.bk === 15 && (i === 0 || shown[i - 1].bk !== 15)).map((e) => e.t);
+      return {
+        white: shown.filter((e) => e.bk === 15).length, black: shown.filter((e) => e.bk === 0).length,
+        blinks: blinks.length, most: Math.max(0, ...blinks.map((t) => blinks.filter((u) => u >= t && u <= t + 1000).length)),
+      };
+    };
     await page.close();
     page = await openPage();
-    await page.goto(`${base}/?trace=draw`);
-    for (const [i, key] of ['Space', 'Space', 'C', 'B', 'Space'].entries()) {
-      await reachWait(i + 1);
-      await page.keyboard.press(key);
+    const safe = await flash();
+    if (safe.most > 3 || safe.most < 1) throw new Error(`by default ${safe.most} white blinks shown in one second (1 to 3)`);
+    await page.goto(`${base}/`);
+    await page.waitForFunction(() => window.nebulark, null, { timeout: kTimeoutMs });
+    await page.selectOption('#flashes', 'as-drawn');
+    const asDrawn = await flash();
+    if (asDrawn.white < 30 || asDrawn.black < 20) {
+      throw new Error(`as drawn, ${asDrawn.white} white and ${asDrawn.black} black frames shown (at least 30 and 20)`);
     }
-    // Over once the Big Bang has changed the background 101 times: its own
-    // black, then the flash's 100.
-    const changes = () => page.evaluate(() => {
-      const t = window.nebulark.trace, start = t.findIndex((l) => l.includes('"name":"bigb"'));
-      return start < 0 ? 0 : t.slice(start).filter((l) => l.includes('"ev":"bkcolor"')).length;
-    });
-    const until = Date.now() + kTimeoutMs;
-    while ((await changes()) < 101) {
-      if (Date.now() > until) throw new Error('the flash did not end');
-      await page.waitForTimeout(500);
-    }
-    const events = await traceFrom(0);
-    await page.close();  // the closing loop would trace its stars without end
-    page = await openPage();
-    const start = events.findIndex((e) => e.ev === 'screen' && e.name === 'bigb');
-    const times = events.slice(start).filter((e) => e.ev === 'bkcolor').map((e) => e.t);
-    const shown = events.filter((e) => e.ev === 'frame' && e.t >= times[1] && e.t <= times[100]).map((e) => e.bk);
-    const white = shown.filter((bk) => bk === 15).length, black = shown.filter((bk) => bk === 0).length;
-    figures.flash = { white, black };
-    if (white < 30 || black < 20) throw new Error(`${white} white and ${black} black frames shown (at least 30 and 20)`);
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    const reduced = await flash();
+    if (reduced.most > 3) throw new Error(`with reduced motion ${reduced.most} white blinks shown in one second`);
+    await page.goto(`${base}/`);
+    const kept = await page.evaluate(() => window.localStorage.getItem('nebulark.flashes'));
+    if (kept !== 'as-drawn') throw new Error(`the control's choice kept is ${kept}`);
+    await page.evaluate(() => window.localStorage.removeItem('nebulark.flashes'));
+    figures.flash = { safe, asDrawn, reduced };
   }],
   ['on a phone\'s touch screen, taps lead from the title to the galaxy and the key bar stands below the picture', async () => {
     await page.close();
@@ -649,7 +673,10 @@ if (figures.film) {
               `(${((f.realMs / f.virtualMs - 1) * 100).toFixed(2)} %)`);
 }
 if (figures.flash) {
-  console.log(`flash: ${figures.flash.white} white and ${figures.flash.black} black frames shown in the Big Bang's 50 passes`);
+  const { safe, asDrawn, reduced } = figures.flash;
+  console.log(`flash by default: ${safe.blinks} white blinks (${safe.white} white and ${safe.black} black frames), at most ${safe.most} in a second`);
+  console.log(`flash as drawn: ${asDrawn.white} white and ${asDrawn.black} black frames shown in the Big Bang's 50 passes`);
+  console.log(`flash as drawn with reduced motion: ${reduced.blinks} white blinks, at most ${reduced.most} in a second`);
 }
 if (figures.stall) {
   console.log(`hold-up: the closing wipe and the sub-menu took ${figures.stall.realMs.toFixed(0)} ms real for ` +

@@ -33,16 +33,23 @@ public:
     virtual bool frame_dirty() const = 0;          // the picture changed since the last present
     // The picture as it stands: 640*480 colour numbers row by row, valid until
     // the program draws again, and the displayed colour of each number
-    // (0xFFRRGGBB, the background colour in place of 0). Clears the dirty mark.
-    // `passed` holds the colours of the background states that came and went
-    // since the last frame without being shown, oldest first (a blink of the
-    // background in no time at all): a backend that shows frames at its own
-    // pace shows the picture in each of them for a frame, in turn, before it
-    // shows `palette`.
+    // (0xFFRRGGBB, the background colour in place of 0), with the background
+    // colour (what colour 0 shows) and the moment. Clears the dirty mark.
+    // `passed` holds the background states that came and went since the last
+    // frame without being shown, oldest first (a blink of the background in
+    // no time at all), each with the moment it began: a backend that shows
+    // frames at its own pace shows the picture in each of them for a frame,
+    // in turn, before it shows `palette` (backends/common/flashes.h decides
+    // which of them reach the screen, and traces the frames shown).
+    struct Background {
+        int colour;   // what colour 0 shows, 0..15
+        double t_ms;  // from this virtual moment
+    };
     struct Frame {
         const std::uint8_t* colours;
         std::array<std::uint32_t, 16> palette;
-        std::vector<std::array<std::uint32_t, 16>> passed;
+        Background background;
+        std::vector<Background> passed;
     };
     virtual Frame frame() = 0;
     virtual void snapshot() = 0;                   // write the next --snap PNG, if snapshots are on

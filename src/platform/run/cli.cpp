@@ -24,6 +24,10 @@ namespace {
 constexpr const char* kHelpIntro = R"(
 THE NEBULARK, an interactive astronomy presentation, driven from the keyboard.
 
+Warning: the presentation contains flashing lights (the Big Bang, the neutron
+star). The window slows them to at most three flashes a second unless
+--flashes as-drawn is given.
+
 )";
 
 // What --help says after the list of options.
@@ -300,6 +304,23 @@ constexpr Option kOptions[] = {
      .help = "window: where PrintScreen saves its pictures\n"
              "(default: the working directory)",
      .set = [](Parsing& p, const char* dir) { p.o().screenshot_dir = dir; }},
+    {.name = "--flashes",
+     .arg = "MODE",
+     .choices = "safe|as-drawn",
+     .help = "window: safe (default) shows the background's blinks\n"
+             "at no more than three flashes a second, as-drawn\n"
+             "at the program's own pace (some twenty a second)",
+     .set =
+         [](Parsing& p, const char* text) {
+             const std::string mode = text;
+             if (mode == "safe") {
+                 p.o().flashes = FlashMode::safe;
+             } else if (mode == "as-drawn") {
+                 p.o().flashes = FlashMode::as_drawn;
+             } else {
+                 throw UsageError(p.option + " needs safe or as-drawn, not " + platform::quoted(mode));
+             }
+         }},
     {.name = "--start",
      .arg = "NAME",
      .help = "open the chapter NAME straight after graphics start,\n"

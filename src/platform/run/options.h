@@ -18,6 +18,10 @@ namespace nebulark::platform {
 // (`integer`).
 enum class ScaleMode { fit, integer };
 
+// How the window and the page show the background's blinks: at a safe rate
+// (`safe`, backends/common/flashes.h) or as the program draws them.
+enum class FlashMode { safe, as_drawn };
+
 struct RunOptions {
     bool headless = false;
     KeyScript keys;
@@ -30,6 +34,7 @@ struct RunOptions {
     int scale = 0;             // window's starting size in picture sizes; 0 picks one from the desktop
     ScaleMode scale_mode = ScaleMode::fit;  // how the picture fills the window
     bool fullscreen = false;
+    FlashMode flashes = FlashMode::safe;
     std::string screenshot_dir;  // PrintScreen PNGs; empty: the working directory
     // Receives every trace line (without its newline) as well as, or instead of,
     // the trace file: in-process runs collect their trace this way.

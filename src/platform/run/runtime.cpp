@@ -186,26 +186,18 @@ public:
         return detail::type_key_codes(codes.data(), codes.size(), at_ms);
     }
     bool frame_dirty() const override { return detail::fb().dirty; }
-    // With --trace-draw each frame shown is traced as "frame": the moment it
-    // shows (a passed background's own) and the colour 0 shows there.
     Frame frame() override {
         detail::fb().dirty = false;
-        Frame frame{detail::fb().px.data(), detail::palette_argb(), {}};
+        Frame frame{detail::fb().px.data(), detail::palette_argb(), {detail::gs().bkcolour, detail::now_ms()}, {}};
         for (const detail::PassedBackground& b : detail::take_passed_backgrounds()) {
-            frame.passed.push_back(detail::palette_argb(b.colour));
-            trace_frame(static_cast<double>(b.since_ns) / 1e6, b.colour);
+            frame.passed.push_back({b.colour, static_cast<double>(b.since_ns) / 1e6});
         }
-        trace_frame(detail::now_ms(), detail::gs().bkcolour);
         return frame;
     }
     void snapshot() override;
     [[noreturn]] void finish(int status) override { throw RunEnd{status}; }
 
 private:
-    static void trace_frame(double t_ms, int background) {
-        if (detail::tracing_draw()) detail::TraceEvent("frame", t_ms).num("bk", background).emit();
-    }
-
     ActiveRun& run_;
 };
 

@@ -109,6 +109,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndTheUsage) {
         {{"--scale", "2.5"}, "2.5"},
         {{"--scale-mode", "stretch"}, "stretch"},
         {{"--scale-mode"}, "--scale-mode"},
+        {{"--flashes", "slow"}, "slow"},
         {{"--headless=yes"}, "--headless"},
         {{"--start"}, "--start"},
     };
@@ -284,7 +285,7 @@ TEST(CommandLine, HelpDescribesEveryOptionAndVersionNamesTheProgram) {
     EXPECT_EQ(help.status, 0);
     for (const char* word : {"--headless", "--keys", "--keys-file", "--dwell", "--snap", "--trace",
                              "--trace-draw", "--max-time", "--draw-rate", "--scale", "--scale-mode", "--fullscreen",
-                             "--screenshot-dir", "--help", "--version", "Alt+Enter", "Ctrl+Q",
+                             "--screenshot-dir", "--flashes", "flashing lights", "--help", "--version", "Alt+Enter", "Ctrl+Q",
                              "PrintScreen", "@MS:KEY", "PgUp", "F12"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     }

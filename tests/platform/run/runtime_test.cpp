@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "draw/state.h"
@@ -636,38 +637,39 @@ TEST(Backend, RunnerDrivesTheBackendThroughTheHost) {
 namespace {
 
 // Takes a frame whenever the picture changed, as the window does at its frame
-// boundaries, and keeps what colour 0 showed in each frame it would show.
+// boundaries, and keeps the background of each frame it would show: those
+// that came and went since the last frame, then the frame's own, each as
+// "colour@moment".
 class FrameTakingBackend final : public platform::Backend {
 public:
-    std::vector<std::uint32_t> shown;
+    std::vector<std::string> shown;
 
     void advance(platform::Host& host) override {
         if (!host.frame_dirty()) return;
         const platform::Host::Frame frame = host.frame();
-        for (const auto& palette : frame.passed) shown.push_back(palette[0]);
-        shown.push_back(frame.palette[0]);
+        EXPECT_EQ(frame.palette, detail::palette_argb(frame.background.colour));
+        for (const auto& b : frame.passed) keep(b);
+        keep(frame.background);
     }
     void wait_input(platform::Host&, bool) override {}
     void end(platform::Host&, int) override {}
-};
 
-constexpr std::uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+private:
+    void keep(const platform::Host::Background& b) {
+        std::ostringstream s;
+        s << b.colour << "@" << b.t_ms;
+        shown.push_back(s.str());
+    }
+};
 
 }  // namespace
 
 // The Big Bang's flash: white from the end of each delay to the start of the
-// next pass, no time at all. Every white comes to the backend as a frame of
-// its own before the black that followed it, and the trace (with the drawing
-// calls) has one "frame" event for each, at the moment its colour began.
+// next pass, no time at all. Every white comes to the backend as a background
+// of its own, at the moment it began, before the black that followed it.
 TEST(Backend, BlinksShorterThanAFrameAreFramesOfTheirOwn) {
     FrameTakingBackend backend;
-    platform::RunOptions options;
-    options.trace_draw = true;
-    std::vector<std::string> frames;
-    options.trace_lines = [&](std::string_view line) {
-        if (line.find("\"ev\":\"frame\"") != std::string_view::npos) frames.emplace_back(line);
-    };
-    const int status = platform::run(options, backend, [] {
+    const int status = platform::run({}, backend, [] {
         for (int pass = 0; pass < 3; ++pass) {
             nk::setbkcolor(0);
             nk::delay(25);
@@ -676,12 +678,8 @@ TEST(Backend, BlinksShorterThanAFrameAreFramesOfTheirOwn) {
         nk::delay(25);
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(backend.shown, (std::vector<std::uint32_t>{kBlack, kBlack, kWhite, kBlack, kWhite, kBlack, kWhite}));
-    EXPECT_EQ(frames, (std::vector<std::string>{
-                          R"({"t":0,"ev":"frame","bk":0})", R"({"t":25,"ev":"frame","bk":0})",
-                          R"({"t":25,"ev":"frame","bk":15})", R"({"t":50,"ev":"frame","bk":0})",
-                          R"({"t":50,"ev":"frame","bk":15})", R"({"t":75,"ev":"frame","bk":0})",
-                          R"({"t":100,"ev":"frame","bk":15})"}));
+    EXPECT_EQ(backend.shown,
+              (std::vector<std::string>{"0@0", "0@25", "15@25", "0@50", "15@50", "0@75", "15@100"}));
 }
 
 // Only colours that were never shown are kept, the last eight of them, and
@@ -698,9 +696,9 @@ TEST(Backend, PassedBackgroundsAreTheUnseenOnesAndTheLastEight) {
         nk::delay(25);
     });
     EXPECT_EQ(status, 0);
-    std::vector<std::uint32_t> expected = {kBlack};
-    for (int c = 5; c <= 12; ++c) expected.push_back(detail::palette_argb(c)[0]);
-    expected.push_back(kBlack);
-    expected.push_back(detail::palette_argb(4)[0]);
+    std::vector<std::string> expected = {"0@0"};
+    for (int c = 5; c <= 12; ++c) expected.push_back(std::to_string(c) + "@0");
+    expected.push_back("0@25");
+    expected.push_back("4@50");
     EXPECT_EQ(backend.shown, expected);
 }

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "backends/common/flashes.h"
 #include "backends/sdl/keys.h"
 #include "backends/sdl/system.h"
 #include "backends/sdl/window.h"
@@ -75,8 +77,12 @@ private:
     void type(Host& host, const std::vector<int>& codes);
     void tap(Host& host, int x, int y);
     // Shows the frame. Background states that came and went since the last
-    // one are shown first, in turn, each for a frame or until `until`.
+    // one are shown first, in turn, each for a frame or until `until`, as far
+    // as the flash rule lets them through.
     void present(Host& host, Clock::time_point until = Clock::time_point::max());
+    // Shows the blinks held back by the flash rule that fall due before `until`.
+    void release_flashes(Host& host, Clock::time_point until);
+    int idle_wait_ms(const Host& host) const;
     void save_screenshot();
 
     RunOptions options_;
@@ -84,11 +90,12 @@ private:
     KeyTranslator keys_;
     std::optional<Window> window_;
     Pacer pacer_;
+    SafeFlashes flashes_;
     double next_tick_ms_ = 0;      // advance() rests until the clock reaches this
     double next_poll_ms_ = 0;      // a polling kbhit looks at the window again from here
 };
 
-SdlBackend::SdlBackend(const RunOptions& options) : options_(options) {
+SdlBackend::SdlBackend(const RunOptions& options) : options_(options), flashes_(options.flashes) {
     if (!options_.keys.empty()) feeder_.emplace(options_.keys, options_.dwell_ms);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -153,9 +160,26 @@ void SdlBackend::advance(Host& host) {
         pump(host);
         // Shown before the sleep: what is on the screen now is what the
         // program has drawn by this moment, and it stays up while it waits.
-        if (host.frame_dirty() || window_->needs_repaint()) present(host, due);
+        if (host.frame_dirty() || window_->needs_repaint() || now >= flashes_.release_ms()) present(host, due);
     }
+    release_flashes(host, due);
     sleep_until(host, due);
+}
+
+// A blink the flash rule held back shows at its moment, inside a long delay too.
+void SdlBackend::release_flashes(Host& host, Clock::time_point until) {
+    for (double release = flashes_.release_ms(); std::isfinite(release); release = flashes_.release_ms()) {
+        const Clock::time_point at = real_moment(pacer_.real_at(release));
+        if (at >= until) return;
+        sleep_until(host, at);
+        present(host, until);
+    }
+}
+
+// How long a key wait sleeps at most: till a blink held back is due.
+int SdlBackend::idle_wait_ms(const Host& host) const {
+    const double left = flashes_.release_ms() - host.now_ms();
+    return left < kIdleWaitMs ? std::max(1, static_cast<int>(std::ceil(left))) : kIdleWaitMs;
 }
 
 // Sleeps until the real moment `until`, handling the window's events as they
@@ -197,14 +221,14 @@ void SdlBackend::wait_input(Host& host, bool blocking) {
     }
     if (host.frame_dirty() || window_->needs_repaint()) present(host);
     while (host.queue_empty()) {
-        const bool event = SDL_WaitEventTimeout(nullptr, kIdleWaitMs) != 0;
+        const bool event = SDL_WaitEventTimeout(nullptr, idle_wait_ms(host)) != 0;
         // The clock follows real time while the program waits, so that the
         // key that ends the wait is typed at the moment it came.
         const double now_real = pacer_.virtual_at(real_ms(Clock::now()));
         if (now_real > host.now_ms()) host.advance_clock_to(now_real);
         if (event) pump(host);
         if (quit_signalled()) host.finish(0);
-        if (window_->needs_repaint()) present(host);
+        if (window_->needs_repaint() || host.now_ms() >= flashes_.release_ms()) present(host);
     }
 }
 
@@ -285,15 +309,17 @@ void SdlBackend::type(Host& host, const std::vector<int>& codes) {
 // unchanged frame is shown again only when the window needs it. A blink of the
 // background that lasted no time (the Big Bang's flash) is held for a frame
 // first, so that it reaches the screen; the pace stays the program's, as the
-// hold ends by the deadline of the clock's next moment.
+// hold ends by the deadline of the clock's next moment. The flash rule picks
+// the blinks that are shown (backends/common/flashes.h).
 void SdlBackend::present(Host& host, Clock::time_point until) {
     const Host::Frame frame = host.frame();
-    for (const auto& palette : frame.passed) {
-        window_->show({frame.colours, palette, {}});
+    const std::vector<std::array<std::uint32_t, 16>> palettes = flashes_.frames(frame);
+    for (std::size_t i = 0; i + 1 < palettes.size(); ++i) {
+        window_->show({frame.colours, palettes[i], frame.background, {}});
         const auto held = Clock::now() + std::chrono::duration_cast<Clock::duration>(Millis(Pacer::kFrameMs));
         sleep_until(host, std::min(until, held));
     }
-    window_->show(frame);
+    window_->show({frame.colours, palettes.back(), frame.background, {}});
 }
 
 

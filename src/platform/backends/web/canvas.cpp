@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -41,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/common/flashes.h"
 #include "backends/web/dom_keys.h"
 #include "draw/screen_words.h"
 #include "draw/taps.h"
@@ -59,6 +61,7 @@ void nebulark_js_sleep(double ms);           // suspends; a yield to the browser
 void nebulark_js_wait_key(double timeout_ms);  // suspends until a key or the timeout
 void nebulark_js_state(int event, double value);
 int nebulark_js_tracing();  // 0 no trace, 1 the trace, 2 with the drawing calls
+int nebulark_js_flashes_as_drawn();  // the page's control asks for the flashes as drawn
 void nebulark_js_trace(const char* line, int length);
 void nebulark_js_words(const char* lines, int length);  // the live region's lines, '\n' between them
 void nebulark_js_title(const char* title);               // the current screen's title; "" for none
@@ -83,6 +86,9 @@ DomKeyTranslator g_translator;
 // The page writes the event's key value at 0 and its physical key at 32.
 constexpr std::size_t kKeyTextField = 32;
 char g_key_text[2 * kKeyTextField] = {};
+
+// The page's flash control, which may change while the program runs.
+FlashMode g_flashes = FlashMode::safe;
 
 std::string_view key_text_field(std::size_t offset) {
     const char* field = g_key_text + offset;
@@ -110,13 +116,18 @@ private:
     void take_keys(Host& host);
     // Shows the frame. Background states that came and went since the last
     // one are shown first, in turn, each for a frame or until the real moment
-    // `until` (page milliseconds), with a yield to the browser to paint them.
+    // `until` (page milliseconds), with a yield to the browser to paint them,
+    // as far as the flash rule lets them through.
     void present(Host& host, double until = INFINITY);
+    // Shows the blinks held back by the flash rule that fall due before `until`.
+    void release_flashes(Host& host, double until);
+    double idle_wait_ms(const Host& host) const;
     void show(const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette);
     void tell_words(bool at_key_wait);
 
     std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
     Pacer pacer_;                // real time in page milliseconds
+    SafeFlashes flashes_;
     bool waiting_ = false;       // in a key wait: the clock follows real time there
 
     std::span<const ScreenTitle> titles_;
@@ -161,10 +172,26 @@ void CanvasBackend::advance(Host& host) {
     const double due = pacer_.due(now, emscripten_get_now());
     // Shown before the sleep: what is on the canvas is what the program has
     // drawn by this moment, and it stays up while it waits.
-    if (host.frame_dirty()) present(host, due);
+    if (host.frame_dirty() || now >= flashes_.release_ms()) present(host, due);
     tell_words(false);
+    release_flashes(host, due);
     nebulark_js_sleep(due - emscripten_get_now());
     take_keys(host);
+}
+
+// A blink the flash rule held back shows at its moment, inside a long delay too.
+void CanvasBackend::release_flashes(Host& host, double until) {
+    for (double release = flashes_.release_ms(); std::isfinite(release); release = flashes_.release_ms()) {
+        const double at = pacer_.real_at(release);
+        if (at >= until) return;
+        nebulark_js_sleep(at - emscripten_get_now());
+        present(host, until);
+    }
+}
+
+// How long a key wait sleeps at most: till a blink held back is due.
+double CanvasBackend::idle_wait_ms(const Host& host) const {
+    return std::clamp(flashes_.release_ms() - host.now_ms(), 1.0, kIdleWaitMs);
 }
 
 void CanvasBackend::wait_input(Host& host, bool blocking) {
@@ -178,10 +205,11 @@ void CanvasBackend::wait_input(Host& host, bool blocking) {
     nebulark_js_state(kWaitStart, host.now_ms());
     waiting_ = true;
     while (host.queue_empty()) {
-        nebulark_js_wait_key(kIdleWaitMs);
+        nebulark_js_wait_key(idle_wait_ms(host));
         // The key that ends the wait is typed at the moment it came.
         const double real_ms = pacer_.virtual_at(emscripten_get_now());
         if (real_ms > host.now_ms()) host.advance_clock_to(real_ms);
+        if (host.now_ms() >= flashes_.release_ms()) present(host);
         take_keys(host);
     }
     waiting_ = false;
@@ -204,14 +232,17 @@ void CanvasBackend::take_keys(Host& host) {
 // A blink of the background that lasted no time (the Big Bang's flash) is
 // held for a frame, so that the browser paints it; the pace stays the
 // program's, as the hold ends by the real moment the clock's next one is due.
+// The flash rule picks the blinks that are shown (backends/common/flashes.h).
 void CanvasBackend::present(Host& host, double until) {
+    if (flashes_.mode() != g_flashes) flashes_.set_mode(g_flashes);
     const Host::Frame frame = host.frame();
-    for (const auto& palette : frame.passed) {
-        show(frame.colours, palette);
+    const std::vector<std::array<std::uint32_t, 16>> palettes = flashes_.frames(frame);
+    for (std::size_t i = 0; i + 1 < palettes.size(); ++i) {
+        show(frame.colours, palettes[i]);
         const double now = emscripten_get_now();
         if (until > now) nebulark_js_sleep(std::min(until - now, Pacer::kFrameMs));
     }
-    show(frame.colours, frame.palette);
+    show(frame.colours, palettes.back());
 }
 
 // The canvas takes bytes R, G, B, A in memory order: the frame's sixteen
@@ -252,6 +283,7 @@ int launch(int, char**, const Presentation& presentation) {
     g_presentation = presentation;
     RunOptions options;
     options.trace_draw = nebulark_js_tracing() == 2;
+    g_flashes = nebulark_js_flashes_as_drawn() ? FlashMode::as_drawn : FlashMode::safe;
     if (nebulark_js_tracing()) {
         options.trace_lines = [](std::string_view line) {
             nebulark_js_trace(line.data(), static_cast<int>(line.size()));
@@ -335,6 +367,12 @@ EMSCRIPTEN_KEEPALIVE int nebulark_restart() {
     using namespace nebulark::platform;
     const Presentation presentation = g_presentation;
     return presentation.program ? launch(0, nullptr, presentation) : 1;
+}
+
+// The page's flash control changed: 1 as drawn, 0 at a safe rate.
+EMSCRIPTEN_KEEPALIVE void nebulark_set_flashes(int as_drawn) {
+    nebulark::platform::g_flashes = as_drawn ? nebulark::platform::FlashMode::as_drawn
+                                             : nebulark::platform::FlashMode::safe;
 }
 
 EMSCRIPTEN_KEEPALIVE void nebulark_key_up() {

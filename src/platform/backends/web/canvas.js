@@ -89,6 +89,7 @@ mergeInto(LibraryManager.library, {
       var restart = doc.getElementById('restart');
       if (restart) restart.addEventListener('click', Nebulark.restart);
       Nebulark.startScaleMode();
+      Nebulark.startFlashes();
       Nebulark.startTaps();
       Nebulark.startKeyBar();
       Nebulark.fit();
@@ -202,6 +203,37 @@ mergeInto(LibraryManager.library, {
         try { window.localStorage.setItem('nebulark.scaleMode', Nebulark.mode); } catch (e) { /* not kept */ }
         Nebulark.fit();
       });
+    },
+
+    // ---- Flashes ------------------------------------------------------------------------
+    // The background's blinks at a safe rate (no more than three flashes a
+    // second), unless the page's control asks for them as drawn; kept in the
+    // browser for the next visit. A browser set to reduce motion keeps the
+    // safe rate whatever the control says.
+    flashesAsDrawn: function() {
+      if (window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches) return false;
+      try {
+        return window.localStorage.getItem('nebulark.flashes') === 'as-drawn';
+      } catch (e) {
+        return false;
+      }
+    },
+
+    startFlashes: function() {
+      var select = document.getElementById('flashes');
+      if (!select) return;
+      try {
+        select.value = window.localStorage.getItem('nebulark.flashes') === 'as-drawn' ? 'as-drawn' : 'safe';
+      } catch (e) { /* storage refused: the default */ }
+      select.addEventListener('change', function() {
+        try { window.localStorage.setItem('nebulark.flashes', select.value === 'as-drawn' ? 'as-drawn' : 'safe'); } catch (e) { /* not kept */ }
+        _nebulark_set_flashes(Nebulark.flashesAsDrawn() ? 1 : 0);
+      });
+      if (window.matchMedia) {
+        window.matchMedia('(prefers-reduced-motion: reduce)').addEventListener('change', function() {
+          _nebulark_set_flashes(Nebulark.flashesAsDrawn() ? 1 : 0);
+        });
+      }
     },
 
     // ---- Taps and clicks --------------------------------------------------------------
@@ -383,6 +415,11 @@ mergeInto(LibraryManager.library, {
   nebulark_js_tracing__deps: ['$Nebulark'],
   nebulark_js_tracing: function() {
     return Nebulark.tracing();
+  },
+
+  nebulark_js_flashes_as_drawn__deps: ['$Nebulark'],
+  nebulark_js_flashes_as_drawn: function() {
+    return Nebulark.flashesAsDrawn() ? 1 : 0;
   },
 
   nebulark_js_trace: function(line, length) {

@@ -6,7 +6,8 @@
 # keeps Alt+Enter to itself, saves PrintScreen shots, keeps the picture
 # centred when the window is resized, fills the window with the picture by
 # default, goes full screen on a display without a window manager and back,
-# shows each white blink of the Big Bang's flash as a frame of its own, and
+# shows the Big Bang's flash at no more than three blinks a second (each white
+# blink a frame of its own with --flashes as-drawn), and
 # ends with status 0 at once on Ctrl+Q, on a window close and on SIGTERM /
 # SIGINT (also with its X server stopped). With no display, or when the X
 # server goes away, it says so in one line and ends with status 1. Two windows
@@ -20,6 +21,7 @@ BIN=$(realpath "${1:?usage: window_test.sh PATH_TO_NEBULARK}")
 WORK=$(mktemp -d)
 XVFB_PID=""
 PIDS=()
+FLASH_PIDS=()
 
 cleanup() {
     for p in "${PIDS[@]}"; do kill -KILL "$p" 2>/dev/null; done
@@ -263,32 +265,48 @@ typed=$(grep -c '"ev":"type"' "$WORK/trace.jsonl")
 ((typed == 3)) || fail "$typed keys entered the queue, not 3"
 
 # ---- The Big Bang's flash ------------------------------------------------------------
-# 50 passes of black for 25 ms and white for no time at all: each white is
-# still shown as a frame of its own. With --trace-draw the window traces each
-# frame it shows ("frame", its moment and what colour 0 shows), and the run
-# stops by --max-time once the flash is over.
-"$BIN" --keys "x x C B x" --max-time 34000 --trace "$WORK/flash.jsonl" --trace-draw >/dev/null 2>"$WORK/flash.err" &
-PID=$!
-PIDS+=("$PID")
-wait "$PID"
-status=$?
-((status == 4)) || fail "the run to the Big Bang's flash ended with status $status, not 4: $(cat "$WORK/flash.err")"
-flash=$(python3 - "$WORK/flash.jsonl" <<'PY'
+# 50 passes of black for 25 ms and white for no time at all. With --trace-draw
+# the window traces each frame it shows ("frame", its moment and what colour
+# 0 shows); the runs stop by --max-time once the flash is over. By default no
+# second shows more than three white blinks; with --flashes as-drawn each
+# white is shown as a frame of its own.
+for mode in safe as-drawn; do
+    "$BIN" --start bigbang --keys "x" --max-time 16000 --flashes "$mode" --trace "$WORK/flash-$mode.jsonl" \
+        --trace-draw >/dev/null 2>"$WORK/flash-$mode.err" &
+    PIDS+=("$!")
+    FLASH_PIDS+=("$!")
+done
+for mode in safe as-drawn; do
+    wait "${FLASH_PIDS[0]}"
+    status=$?
+    FLASH_PIDS=("${FLASH_PIDS[@]:1}")
+    ((status == 4)) || fail "the run to the Big Bang's flash ($mode) ended with status $status, not 4: $(cat "$WORK/flash-$mode.err")"
+done
+flash_frames() {
+    python3 - "$1" <<'PY'
 import json, sys
 events = [json.loads(line) for line in open(sys.argv[1])]
 start = next(i for i, e in enumerate(events) if e["ev"] == "screen" and e["name"] == "bigb")
 changes = [e["t"] for e in events[start:] if e["ev"] == "bkcolor"]
-# The first change is the animation's own black; the flash's 100 follow.
+# The first change is the animation's own black; the flash's 100 follow. A
+# blink held back may show a little after the last.
 if len(changes) < 101:
     sys.exit(f"only {len(changes)} background changes in the Big Bang")
-first, last = changes[1], changes[100]
-shown = [e["bk"] for e in events if e["ev"] == "frame" and first <= e["t"] <= last]
-print(shown.count(15), shown.count(0))
+first, last = changes[1], changes[100] + 500
+shown = [(e["t"], e["bk"]) for e in events if e["ev"] == "frame" and first <= e["t"] <= last]
+blinks = [t for i, (t, bk) in enumerate(shown) if bk == 15 and (i == 0 or shown[i - 1][1] != 15)]
+most = max((sum(1 for u in blinks if t <= u <= t + 1000) for t in blinks), default=0)
+print(sum(bk == 15 for _, bk in shown), sum(bk == 0 for _, bk in shown), len(blinks), most)
 PY
-) || fail "no flash in the trace: $flash"
-read -r white black <<<"$flash"
-((white >= 30 && black >= 20)) || fail "during the flash the window showed $white white and $black black frames (at least 30 and 20)"
-note "the Big Bang's flash: $white white and $black black frames shown during its 50 passes"
+}
+flash=$(flash_frames "$WORK/flash-safe.jsonl") || fail "no flash in the trace: $flash"
+read -r white black blinks most <<<"$flash"
+((most >= 1 && most <= 3)) || fail "by default the window showed $most white blinks in one second of the flash (1 to 3)"
+note "the Big Bang's flash by default: $blinks white blinks in $white white and $black black frames, at most $most in a second"
+flash=$(flash_frames "$WORK/flash-as-drawn.jsonl") || fail "no flash in the trace: $flash"
+read -r white black blinks most <<<"$flash"
+((white >= 30 && black >= 20)) || fail "with --flashes as-drawn the window showed $white white and $black black frames during the flash (at least 30 and 20)"
+note "the Big Bang's flash as drawn: $white white and $black black frames shown during its 50 passes"
 
 # ---- Partial changes after resizes and full-screen switches ----------------------------
 # The title animation changes small areas frame after frame; the window is
