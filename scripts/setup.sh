@@ -31,9 +31,10 @@ fi
 if ((web)); then
   PACKAGES+=(emscripten nodejs python3)
 fi
-# The browser test: Chromium, driven from Node.js by an npm package.
+# The browser tests: Chromium, WebKit (its WebDriver and MiniBrowser) and
+# Firefox ESR, driven from Node.js by npm packages.
 if ((tests && web)); then
-  PACKAGES+=(chromium)
+  PACKAGES+=(chromium webkit2gtk-driver firefox-esr)
   # Debian's nodejs comes without npm; other builds of nodejs bring their own.
   command -v npm >/dev/null || PACKAGES+=(npm)
 fi

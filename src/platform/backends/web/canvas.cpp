@@ -15,8 +15,9 @@
 // clock to real time; here only at the frame boundaries (60 per second of
 // virtual time), where the backend shows the picture, if it changed, and
 // sleeps until the real moment that matches the clock. A timer that fires late
-// is made up at the next frame; a background tab, whose timers the browser
-// slows to about one a second, lets its lag go.
+// is made up at the next frame; a page too busy to paint every frame in time
+// (a loaded machine) skips frames rather than fall behind; a background tab,
+// whose timers the browser slows to about one a second, lets its lag go.
 //
 // Keys. The page's keydown handler calls into the module while the program is
 // suspended; the translator turns the event into codes, which wait here until
@@ -74,6 +75,8 @@ namespace {
 
 // Longest suspension in a key wait: the clock follows real time at each wake.
 constexpr double kIdleWaitMs = 1000;
+// Longest time without a frame shown while the page is behind the clock.
+constexpr double kMaxFrameGapMs = 100;
 
 // What the page learns about the run (nebulark_js_state).
 enum PageEvent { kClockStart = 0, kWaitStart = 1, kWaitEnd = 2, kEnded = 3 };
@@ -128,6 +131,7 @@ private:
     std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
     Pacer pacer_;                // real time in page milliseconds
     SafeFlashes flashes_;
+    double shown_at_ = -INFINITY;  // when advance() last showed a frame
     bool waiting_ = false;       // in a key wait: the clock follows real time there
 
     std::span<const ScreenTitle> titles_;
@@ -169,10 +173,18 @@ void CanvasBackend::advance(Host& host) {
     if (now < pacer_.next_frame_ms() || waiting_) return;
     start_clock(host);
     pacer_.next_frame_after(now);
-    const double due = pacer_.due(now, emscripten_get_now());
+    const double real = emscripten_get_now();
+    const double due = pacer_.due(now, real);
     // Shown before the sleep: what is on the canvas is what the program has
-    // drawn by this moment, and it stays up while it waits.
-    if (host.frame_dirty() || now >= flashes_.release_ms()) present(host, due);
+    // drawn by this moment, and it stays up while it waits. A page that has
+    // fallen a frame behind skips showing it (but shows one at least every
+    // kMaxFrameGapMs): a machine too busy to paint every frame keeps the pace
+    // with fewer frames instead of letting its lag go.
+    const bool changed = host.frame_dirty() || now >= flashes_.release_ms();
+    if (changed && (real <= due + Pacer::kFrameMs || real - shown_at_ >= kMaxFrameGapMs)) {
+        present(host, due);
+        shown_at_ = emscripten_get_now();
+    }
     tell_words(false);
     release_flashes(host, due);
     nebulark_js_sleep(due - emscripten_get_now());

@@ -31,7 +31,6 @@ mergeInto(LibraryManager.library, {
     ctx: null,
     canvas: null,      // what the page shows, sized in device pixels
     picture: null,     // the picture at 640 x 480, as the program drew it
-    enlarged: null,    // the picture enlarged by a whole factor, to be smoothed down from
     mode: 'fit',       // 'fit' the stage with the shape kept, or 'integer' factors only
     stage: null,
     line: null,
@@ -54,7 +53,6 @@ mergeInto(LibraryManager.library, {
         Nebulark.picture = doc.createElement('canvas');
         Nebulark.picture.width = Nebulark.W;
         Nebulark.picture.height = Nebulark.H;
-        Nebulark.enlarged = doc.createElement('canvas');
       }
       window.nebulark = {
         frames: 0, firstFrameMs: null, clockStart: null, waits: [], waiting: false, ended: null,
@@ -138,55 +136,41 @@ mergeInto(LibraryManager.library, {
     // ---- The picture's size ---------------------------------------------------------
     // fit: as large as the stage allows with the 4:3 shape kept; integer: the
     // largest whole number of device pixels per picture pixel that fits. A
-    // stage smaller than the picture gets it shrunk to fit either way. The
-    // canvas has a pixel for each device pixel it covers.
+    // stage smaller than the picture gets it shrunk to fit either way.
+    //
+    // The canvas holds the picture enlarged by a whole factor, each pixel a
+    // sharp block: the largest that fits (twice the picture where less than
+    // two fit), and in fit mode the page sizes it to the stage with CSS, so
+    // that the browser's compositor smooths it to the screen (a pixel edge is
+    // blended over about one screen pixel, every pixel keeps its width) and
+    // the page enlarges each changed frame once, as with whole factors. Only a
+    // stage smaller than the picture gets a canvas of its own size, averaged
+    // down from the picture so that thin strokes fade instead of vanishing.
     fit: function() {
       var ratio = window.devicePixelRatio || 1;
       var w = Nebulark.stage.clientWidth * ratio, h = Nebulark.stage.clientHeight * ratio;
       var scale = Math.min(w / Nebulark.W, h / Nebulark.H);
       if (Nebulark.mode === 'integer' && scale >= 1) scale = Math.floor(scale);
-      var cw = Math.max(1, Math.floor(Nebulark.W * scale)), ch = Math.max(1, Math.floor(Nebulark.H * scale));
+      var shown = Math.max(1, Math.floor(Nebulark.W * scale)), shownH = Math.max(1, Math.floor(Nebulark.H * scale));
+      var factor = scale < 1 ? 0 : scale < 2 ? (scale === 1 ? 1 : 2) : Math.floor(scale);
+      var cw = factor ? Nebulark.W * factor : shown, ch = factor ? Nebulark.H * factor : shownH;
       if (Nebulark.canvas.width !== cw || Nebulark.canvas.height !== ch) {
         Nebulark.canvas.width = cw;
         Nebulark.canvas.height = ch;
       }
-      Nebulark.canvas.style.width = (cw / ratio) + 'px';
-      Nebulark.canvas.style.height = (ch / ratio) + 'px';
+      Nebulark.canvas.style.width = (shown / ratio) + 'px';
+      Nebulark.canvas.style.height = (shownH / ratio) + 'px';
       Nebulark.show();
     },
 
-    // The picture onto the canvas. At a whole factor each pixel is a sharp
-    // block. Otherwise it is enlarged with sharp blocks by a whole factor
-    // near the canvas (twice the picture below that, the whole factor under
-    // it above) and smoothed to the canvas from there, so that a pixel edge
-    // is blended over about one canvas pixel and every pixel keeps its width;
-    // below the picture's own size it is averaged down, so that thin strokes
-    // fade instead of vanishing.
+    // The picture onto the canvas: enlarged by the canvas's whole factor with
+    // sharp blocks, or averaged down to a canvas smaller than the picture.
     show: function() {
       var ctx = Nebulark.ctx, cw = Nebulark.canvas.width, ch = Nebulark.canvas.height;
-      var factor = cw / Nebulark.W;
-      if (factor === Math.floor(factor) && ch === Nebulark.H * factor) {
-        ctx.imageSmoothingEnabled = false;
-        ctx.drawImage(Nebulark.picture, 0, 0, cw, ch);
-        return;
-      }
-      var source = Nebulark.picture;
-      var scale = Math.max(cw / Nebulark.W, ch / Nebulark.H);
-      var up = scale <= 1 ? 1 : scale < 2 ? 2 : Math.floor(scale);
-      if (up > 1) {
-        var big = Nebulark.enlarged;
-        if (big.width !== Nebulark.W * up) {
-          big.width = Nebulark.W * up;
-          big.height = Nebulark.H * up;
-        }
-        var bctx = big.getContext('2d', { alpha: false });
-        bctx.imageSmoothingEnabled = false;
-        bctx.drawImage(Nebulark.picture, 0, 0, big.width, big.height);
-        source = big;
-      }
-      ctx.imageSmoothingEnabled = true;
-      ctx.imageSmoothingQuality = 'high';
-      ctx.drawImage(source, 0, 0, cw, ch);
+      var whole = cw >= Nebulark.W && cw % Nebulark.W === 0;
+      ctx.imageSmoothingEnabled = !whole;
+      if (!whole) ctx.imageSmoothingQuality = 'high';
+      ctx.drawImage(Nebulark.picture, 0, 0, cw, ch);
     },
 
     // The page's choice between the two, kept in the browser for the next visit.
