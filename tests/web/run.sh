@@ -3,8 +3,9 @@
 # The browser tests: installs their npm packages when missing (playwright-core,
 # which drives the system's Chromium, puppeteer-core for Firefox and
 # selenium-webdriver for WebKit; none of them downloads a browser), then runs
-# the full round in Chromium and the short one in WebKit and Firefox (WebKit's
-# MiniBrowser in an Xvfb display of its own).
+# the full round in Chromium, the page's own checks (chapters, the phone)
+# there too, and the short round in WebKit and Firefox (WebKit's MiniBrowser
+# in an Xvfb display of its own).
 #   bash tests/web/run.sh WEB_DIR NATIVE_BINARY
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,5 +26,6 @@ if [[ "$installed" != yes ]]; then
 fi
 status=0
 node browser_test.mjs "$web" "$native" || status=1
+node page_test.mjs "$web" "$native" || status=1
 xvfb-run -a -s "-screen 0 1280x1024x24" node engines_test.mjs "$web" "$native" || status=1
 exit $status

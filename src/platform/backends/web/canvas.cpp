@@ -67,6 +67,8 @@ void nebulark_js_trace(const char* line, int length);
 void nebulark_js_words(const char* lines, int length);  // the live region's lines, '\n' between them
 void nebulark_js_title(const char* title);               // the current screen's title; "" for none
 int nebulark_js_chapter(char* name, int size);           // the address's #NAME; its length, 0 without
+void nebulark_js_chapters(const char* names);            // the chapters, ", " between them
+void nebulark_js_no_chapter(const char* name);           // the address names no chapter
 }
 
 namespace nebulark::platform {
@@ -86,6 +88,9 @@ enum PageEvent { kClockStart = 0, kWaitStart = 1, kWaitEnd = 2, kEnded = 3 };
 constexpr std::size_t kMaxPendingKeys = detail::kKeyQueueCapacity;
 std::deque<std::vector<int>> g_pending;
 DomKeyTranslator g_translator;
+// The address's #NAME changed while the page ran: the run ends at its next
+// yield and the chapter it names starts.
+bool g_chapter_changed = false;
 // The page writes the event's key value at 0 and its physical key at 32.
 constexpr std::size_t kKeyTextField = 32;
 char g_key_text[2 * kKeyTextField] = {};
@@ -230,11 +235,13 @@ void CanvasBackend::wait_input(Host& host, bool blocking) {
 }
 
 void CanvasBackend::end(Host& host, int status) {
+    if (g_chapter_changed) return;  // another chapter starts at once
     if (host.frame_dirty()) present(host, 0);
     nebulark_js_state(kEnded, status);
 }
 
 void CanvasBackend::take_keys(Host& host) {
+    if (g_chapter_changed) host.finish(0);
     while (!g_pending.empty()) {
         host.type_keys(g_pending.front());  // dropped, as a full keyboard buffer drops it
         g_pending.pop_front();
@@ -272,16 +279,16 @@ void CanvasBackend::show(const std::uint8_t* colours, const std::array<std::uint
 // The presentation the page runs, kept for a start again (nebulark_restart).
 Presentation g_presentation;
 
-// The address's #NAME picks the chapter; a name that is no chapter is said on
-// the console, and the presentation starts from its beginning.
+// The address's #NAME picks the chapter (the page hands it over in lower case,
+// without blanks around it); a name that is no chapter is said on the page,
+// with the chapters, and the presentation starts from its beginning.
 void (*program_for_address(const Presentation& presentation))() {
     char name[64] = {};
     const int length = nebulark_js_chapter(name, sizeof name);
     if (length <= 0) return presentation.program;
     const std::string_view wanted(name, static_cast<std::size_t>(length));
     if (const Chapter* chapter = find_chapter(presentation.chapters, wanted)) return chapter->program;
-    std::fprintf(stderr, "nebulark: no chapter %s; the chapters are %s\n", quoted(wanted).c_str(),
-                 chapter_names(presentation.chapters).c_str());
+    nebulark_js_no_chapter(name);
     return presentation.program;
 }
 
@@ -290,7 +297,7 @@ void (*program_for_address(const Presentation& presentation))() {
 // The browser has no command line: the run has the default options, the page
 // asks for the trace (its address ends in ?trace, or ?trace=draw for the
 // drawing calls and the frames shown as well) to watch the run, and an address
-// ending in #NAME starts at that chapter.
+// ending in #NAME starts at that chapter, as does a new #NAME while it runs.
 int launch(int, char**, const Presentation& presentation) {
     g_presentation = presentation;
     RunOptions options;
@@ -302,8 +309,14 @@ int launch(int, char**, const Presentation& presentation) {
         };
     }
     try {
-        CanvasBackend backend(presentation.titles);
-        return run(options, backend, program_for_address(presentation));
+        int status = 0;
+        do {
+            g_chapter_changed = false;
+            CanvasBackend backend(presentation.titles);
+            nebulark_js_chapters(chapter_names(presentation.chapters).c_str());
+            status = run(options, backend, program_for_address(presentation));
+        } while (g_chapter_changed);
+        return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "nebulark: %s\n", e.what());
         return 1;
@@ -372,6 +385,10 @@ EMSCRIPTEN_KEEPALIVE int nebulark_press(int code) {
     g_pending.push_back({code});
     return 1;
 }
+
+// The address's #NAME changed: the run ends where it stands and starts anew at
+// the chapter named (or from the beginning, for a name that is none).
+EMSCRIPTEN_KEEPALIVE void nebulark_chapter_changed() { nebulark::platform::g_chapter_changed = true; }
 
 // The page's button to start again once a run has ended: the same run anew,
 // without loading the page again.

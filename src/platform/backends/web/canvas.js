@@ -76,6 +76,10 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keydown', Nebulark.keyDown, true);
       window.addEventListener('keyup', Nebulark.keyUp, true);
       window.addEventListener('resize', Nebulark.fit);
+      window.addEventListener('hashchange', Nebulark.addressChanged);
+      // The heading's lines come and go (the chapters' list, a message): the
+      // picture follows the stage's size.
+      if (window.ResizeObserver) new ResizeObserver(function() { Nebulark.fit(); }).observe(Nebulark.stage);
       doc.addEventListener('fullscreenchange', Nebulark.fit);
       var button = doc.getElementById('fullscreen');
       if (button) {
@@ -131,6 +135,63 @@ mergeInto(LibraryManager.library, {
       if (Nebulark.keysLine !== undefined && Nebulark.line) Nebulark.line.textContent = Nebulark.keysLine;
       document.getElementById('restart').blur();
       callUserCallback(function() { _nebulark_restart(); });
+    },
+
+    // ---- Chapters ------------------------------------------------------------------
+    // The address's #NAME as typed, without blanks around it.
+    addressName: function() {
+      var name = location.hash.replace(/^#/, '');
+      try { name = decodeURIComponent(name); } catch (e) { /* kept as typed */ }
+      return name.trim();
+    },
+
+    chapters: [],
+
+    // Links to the chapters, each with its address: #NAME on this page.
+    chapterLinks: function(into) {
+      into.textContent = '';
+      Nebulark.chapters.forEach(function(name, i) {
+        if (i) into.appendChild(document.createTextNode(' '));
+        var a = document.createElement('a');
+        a.href = '#' + name;
+        a.textContent = name;
+        into.appendChild(a);
+      });
+    },
+
+    // The page's list of chapters (#chapters, a list that opens and closes).
+    chapterList: function(names) {
+      if (Nebulark.chapters.join() === names.join()) return;
+      Nebulark.chapters = names;
+      var list = document.getElementById('chapter-links');
+      if (list) Nebulark.chapterLinks(list);
+    },
+
+    // The message for an address that names no chapter, or none (null).
+    chapterNote: function(name) {
+      var note = document.getElementById('chapter-note');
+      if (!note) return;
+      note.hidden = name === null;
+      if (name === null) return;
+      note.textContent = 'There is no chapter "' + name + '"; the presentation starts from the beginning. The chapters: ';
+      var links = document.createElement('span');
+      Nebulark.chapterLinks(links);
+      note.appendChild(links);
+      Nebulark.fit();
+    },
+
+    // A new #NAME starts its chapter at once: the run under way ends at its
+    // next yield (canvas.cpp starts the chapter then), a run that has ended
+    // starts again.
+    addressChanged: function() {
+      if (!window.nebulark) return;
+      Nebulark.canvas.focus({ preventScroll: true });
+      if (window.nebulark.ended !== null) {
+        Nebulark.restart();
+        return;
+      }
+      _nebulark_chapter_changed();
+      Nebulark.wake();
     },
 
     // ---- The picture's size ---------------------------------------------------------
@@ -420,11 +481,23 @@ mergeInto(LibraryManager.library, {
     Nebulark.title(UTF8ToString(title));
   },
 
-  // The address's #NAME, without the #, written as a C string; its length.
+  // The address's #NAME, without the #, in lower case and without blanks
+  // around it (#Solar, #%20solar), written as a C string; its length.
+  nebulark_js_chapter__deps: ['$Nebulark'],
   nebulark_js_chapter: function(out, size) {
-    var name = location.hash.replace(/^#/, '');
-    try { name = decodeURIComponent(name); } catch (e) { /* kept as typed */ }
+    var name = Nebulark.addressName().toLowerCase();
+    Nebulark.chapterNote(null);
     if (!name) return 0;
     return stringToUTF8(name, out, size);
+  },
+
+  nebulark_js_chapters__deps: ['$Nebulark'],
+  nebulark_js_chapters: function(names) {
+    Nebulark.chapterList(UTF8ToString(names).split(', '));
+  },
+
+  nebulark_js_no_chapter__deps: ['$Nebulark'],
+  nebulark_js_no_chapter: function() {
+    Nebulark.chapterNote(Nebulark.addressName());
   },
 });
