@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "draw/state.h"
+#include "run/safe_open.h"
 #include "run/usage.h"
 
 namespace nebulark::detail {
@@ -59,26 +60,18 @@ std::string temporary_name(const std::string& name) {
 }  // namespace
 
 PictureFolder::PictureFolder(const std::string& path, bool create, const char* role) : path_(path) {
-    if (create) {
-        std::error_code ec;
-        std::filesystem::create_directories(path, ec);
-        if (ec && !std::filesystem::is_directory(path)) {
-            throw std::runtime_error(std::string("cannot create ") + role + " " + shown(path) + ": " + ec.message());
-        }
-    }
-    fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) {
-        const int err = errno;
-        throw std::runtime_error(std::string("cannot open ") + role + " " + shown(path) + ": " +
-                                 (err == ENOTDIR ? "not a directory" : std::strerror(err)));
-    }
+    // Opened once, component by component, following no link that another
+    // user could have planted; every picture is then written relative to it.
+    std::string why;
+    fd_ = open_folder(path, create, why);
+    if (fd_ < 0) throw std::runtime_error(std::string("cannot open ") + role + " " + shown(path) + ": " + why);
     struct stat st {};
     std::string refusal;
     if (::fstat(fd_, &st) != 0) {
         refusal = std::strerror(errno);
-    } else if ((st.st_mode & S_IWOTH) &&
+    } else if (others_may_write(fd_, st) &&
                !((st.st_mode & S_ISVTX) && (st.st_uid == ::geteuid() || st.st_uid == 0))) {
-        refusal = "others may write in it (chmod o-w, or a sticky folder of your own: chmod +t)";
+        refusal = "others may write in it (chmod go-w, or a sticky folder of your own: chmod +t)";
     } else if (::faccessat(fd_, ".", W_OK, AT_EACCESS) != 0) {
         refusal = std::strerror(errno);
     }

@@ -131,27 +131,51 @@ bool same_place(const std::string& a, const std::string& b) {
     return !ea && !eb && ca == cb;
 }
 
-// A file that a snapshot may replace: one named as snapshots are (digits and
-// .png) in the snapshot folder.
-bool where_a_snapshot_goes(const std::string& file, const std::string& snap_dir) {
-    const std::filesystem::path p(file);
-    const std::string name = p.filename().string();
-    const std::size_t digits = name.size() > 4 ? name.size() - 4 : 0;
-    if (digits == 0 || name.substr(digits) != ".png") return false;
-    for (std::size_t i = 0; i < digits; ++i) {
-        if (name[i] < '0' || name[i] > '9') return false;
+// The names a path leads to: itself, then each link at its end followed in
+// turn, a dangling one included (opening it for writing would create its
+// target), as many as the kernel follows.
+std::vector<std::filesystem::path> names_reached(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> names{path};
+    for (int links = 0; links < 40; ++links) {
+        const fs::path& p = names.back();
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) break;
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec) break;
+        names.push_back(target.is_absolute() ? target : p.parent_path() / target);
     }
-    return same_place(p.has_parent_path() ? p.parent_path().string() : ".", snap_dir);
+    return names;
 }
 
-// An output that would write over an input: the trace over the key file, or
-// a snapshot over the trace or the key file.
-void refuse_outputs_over_inputs(const RunOptions& o, const std::string& key_file) {
-    if (!o.trace_file.empty() && !key_file.empty() && same_place(o.trace_file, key_file)) {
-        throw UsageError("--trace " + platform::quoted(o.trace_file, 256) + " is the key file");
+// A file that a snapshot may replace: one named as snapshots are (digits and
+// .png) in the snapshot folder, by its own name or through links.
+bool where_a_snapshot_goes(const std::string& file, const std::string& snap_dir) {
+    for (const std::filesystem::path& p : names_reached(file)) {
+        const std::string name = p.filename().string();
+        const std::size_t digits = name.size() > 4 ? name.size() - 4 : 0;
+        if (digits == 0 || name.substr(digits) != ".png") continue;
+        bool all_digits = true;
+        for (std::size_t i = 0; i < digits; ++i) all_digits = all_digits && name[i] >= '0' && name[i] <= '9';
+        if (all_digits && same_place(p.has_parent_path() ? p.parent_path().string() : ".", snap_dir)) return true;
+    }
+    return false;
+}
+
+// An output that would write over an input: the trace over a key file, or a
+// snapshot over the trace or a key file. Checked before anything is opened
+// for writing.
+void refuse_outputs_over_inputs(const RunOptions& o, const std::vector<std::string>& key_files) {
+    for (const std::string& key_file : key_files) {
+        if (!o.trace_file.empty() && same_place(o.trace_file, key_file)) {
+            throw UsageError("--trace " + platform::quoted(o.trace_file, 256) + " is the key file " +
+                             platform::quoted(key_file, 256));
+        }
     }
     if (o.snap_dir.empty()) return;
-    for (const auto& [option, file] : {std::pair{"--trace", o.trace_file}, std::pair{"--keys-file", key_file}}) {
+    std::vector<std::pair<const char*, std::string>> files{{"--trace", o.trace_file}};
+    for (const std::string& key_file : key_files) files.emplace_back("--keys-file", key_file);
+    for (const auto& [option, file] : files) {
         if (!file.empty() && where_a_snapshot_goes(file, o.snap_dir)) {
             throw UsageError(std::string(option) + " " + platform::quoted(file, 256) + " lies where the snapshots of --snap " +
                              platform::quoted(o.snap_dir, 256) + " go");
@@ -167,7 +191,7 @@ struct Parsing {
     std::span<const Chapter> chapters;
     std::string option;  // the option as given, for messages
     bool have_keys = false, have_key_file = false;
-    std::string key_file;
+    std::vector<std::string> key_files;  // every --keys-file, though only the last one's keys count
 
     RunOptions& o() { return cl.options; }
 };
@@ -215,7 +239,7 @@ constexpr Option kOptions[] = {
          [](Parsing& p, const char* path) {
              if (p.have_keys) throw UsageError("--keys and --keys-file cannot be used together");
              p.have_key_file = true;
-             p.key_file = path;
+             p.key_files.push_back(path);
              const std::string text = read_key_file(path);
              try {
                  p.o().keys = parse_key_script(text, true);
@@ -462,7 +486,7 @@ CommandLine parse_command_line(int argc, char** argv, std::span<const Chapter> c
         parsing.option = arg;
         option->set(parsing, value);
     }
-    refuse_outputs_over_inputs(cl.options, parsing.key_file);
+    refuse_outputs_over_inputs(cl.options, parsing.key_files);
     return cl;
 }
 

@@ -30,6 +30,7 @@
 #include "run/key_queue.h"
 #include "run/png.h"
 #include "run/runner.h"
+#include "run/safe_open.h"
 #include "run/usage.h"
 
 namespace nebulark {
@@ -77,8 +78,9 @@ std::uint32_t g_rand_state = 1;
 class TraceFile {
 public:
     explicit TraceFile(const std::string& path) : path_(path) {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd_ < 0) throw std::runtime_error(message(std::strerror(errno)));
+        std::string why;
+        fd_ = detail::open_output_file(path, why);
+        if (fd_ < 0) throw std::runtime_error(message(why.c_str()));
         struct stat st {};
         regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
         buffer_.reserve(kBlock);

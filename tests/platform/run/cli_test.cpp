@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -540,6 +541,92 @@ TEST(CommandLine, OutputsNeverFollowALinkNorWriteOverAnInput) {
          [&](const fs::path& d) { return with({"--keys", "Space Space Space", "--snap", snaps(d), "--trace", "/dev/full"}); },
          1, "cannot write trace file '/dev/full': No space left on device",
          [](const fs::path& d) { EXPECT_TRUE(names_in(d / "snaps").empty()) << "no snapshot after the failure"; }},
+        {"the first of two key files as the trace",
+         [&](const fs::path& d) {
+             plant(d / "k1", "Space\n");
+             plant(d / "k2", "Space\n");
+             return with({"--keys-file", (d / "k1").string(), "--keys-file", (d / "k2").string(), "--trace",
+                          (d / "k1").string()});
+         },
+         2, "is the key file", [](const fs::path& d) { EXPECT_EQ(slurp(d / "k1"), "Space\n"); }},
+        {"a trace through a link to where a snapshot goes",
+         [&](const fs::path& d) {
+             fs::create_symlink(d / "snaps/0001.png", d / "tl");
+             return with({"--trace", (d / "tl").string(), "--snap", snaps(d)});
+         },
+         2, "lies where the snapshots", [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "snaps")); }},
+        {"a key file through a link to a snapshot",
+         [&](const fs::path& d) {
+             fs::create_directory(d / "snaps");
+             plant(d / "snaps/0001.png", "Space\n");
+             fs::create_symlink("snaps/0001.png", d / "kl");
+             return with({"--keys-file", (d / "kl").string(), "--snap", snaps(d)});
+         },
+         2, "lies where the snapshots", [](const fs::path& d) { EXPECT_EQ(slurp(d / "snaps/0001.png"), "Space\n"); }},
+        {"another user's link at the snapshot folder's name, in a sticky folder others may write in",
+         [&](const fs::path& d) -> std::optional<std::vector<std::string>> {
+             if (!is_root()) return std::nullopt;
+             fs::create_directory(d / "pub");
+             fs::permissions(d / "pub", fs::perms::all | fs::perms::sticky_bit);
+             fs::create_directory(d / "secret");
+             fs::create_symlink(d / "secret", d / "pub/snaps");
+             if (::lchown((d / "pub/snaps").c_str(), 4242, 4242) != 0) return std::nullopt;
+             return with({"--snap", (d / "pub/snaps").string()});
+         },
+         1, "a link in a folder that others may write in leads there",
+         [](const fs::path& d) { EXPECT_TRUE(names_in(d / "secret").empty()); }},
+        {"another user's link at the trace's name, in a sticky folder others may write in",
+         [&](const fs::path& d) -> std::optional<std::vector<std::string>> {
+             if (!is_root()) return std::nullopt;
+             fs::create_directory(d / "pub");
+             fs::permissions(d / "pub", fs::perms::all | fs::perms::sticky_bit);
+             plant(d / "precious", "root's");
+             fs::create_symlink(d / "precious", d / "pub/trace.jsonl");
+             if (::lchown((d / "pub/trace.jsonl").c_str(), 4242, 4242) != 0) return std::nullopt;
+             return with({"--trace", (d / "pub/trace.jsonl").string()});
+         },
+         1, "a link in a folder that others may write in leads there",
+         [](const fs::path& d) { EXPECT_EQ(slurp(d / "precious"), "root's"); }},
+        {"a link of the user's own to a snapshot folder elsewhere: followed",
+         [&](const fs::path& d) {
+             fs::create_directory(d / "real");
+             fs::create_symlink("real", d / "snaps");
+             return with({"--snap", snaps(d)});
+         },
+         3, "", [](const fs::path& d) { EXPECT_TRUE(whole_png(d / "real/0001.png")); }},
+        {"a snapshot folder another group may write in",
+         [&](const fs::path& d) -> std::optional<std::vector<std::string>> {
+             if (!is_root()) return std::nullopt;
+             fs::create_directory(d / "snaps");
+             fs::permissions(d / "snaps", fs::perms::owner_all | fs::perms::group_all);
+             if (::chown((d / "snaps").c_str(), static_cast<uid_t>(-1), 4242) != 0) return std::nullopt;
+             return with({"--snap", snaps(d)});
+         },
+         1, "others may write in it", [](const fs::path& d) { EXPECT_TRUE(names_in(d / "snaps").empty()); }},
+        {"a snapshot folder whose ACL lets another user write in it",
+         [&](const fs::path& d) -> std::optional<std::vector<std::string>> {
+             fs::create_directory(d / "snaps");
+             // Version 2; user::rwx, user:4242:rwx, group::r-x, mask::rwx, other::r-x.
+             const std::uint32_t v = 2;
+             struct Entry {
+                 std::uint16_t tag, perm;
+                 std::uint32_t id;
+             };
+             const Entry entries[] = {{0x01, 7, ~0u}, {0x02, 7, 4242}, {0x04, 5, ~0u}, {0x10, 7, ~0u}, {0x20, 5, ~0u}};
+             std::string acl(reinterpret_cast<const char*>(&v), 4);
+             acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
+             if (::setxattr((d / "snaps").c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+                 return std::nullopt;  // a file system without ACLs
+             }
+             return with({"--snap", snaps(d)});
+         },
+         1, "others may write in it", [](const fs::path& d) { EXPECT_TRUE(names_in(d / "snaps").empty()); }},
+        {"a named pipe that nobody reads as the trace: refused, not waited on",
+         [&](const fs::path& d) {
+             ::mkfifo((d / "fifo").c_str(), 0600);
+             return with({"--trace", (d / "fifo").string()});
+         },
+         1, "no process reads that pipe", nullptr},
         {"control bytes in a snapshot folder's path are quoted",
          [&](const fs::path& d) {
              plant(d / "file", "");
@@ -555,15 +642,16 @@ TEST(CommandLine, OutputsNeverFollowALinkNorWriteOverAnInput) {
         TempDir dir;
         const auto args = c.setup(dir.path);
         if (!args) continue;
-        const Result r = run_program(*args);
+        const Result r = run_program(*args, "timeout 20");
         EXPECT_EQ(r.status, c.status) << r.err;
         const auto lines = lines_of(r.err);
         if (c.message.empty()) {
             EXPECT_TRUE(r.err.empty()) << r.err;
         } else {
-            ASSERT_EQ(lines.size(), c.status == 2 ? 2u : 1u) << r.err;
-            EXPECT_EQ(lines[0].rfind("nebulark: ", 0), 0u) << lines[0];
-            EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
+            EXPECT_EQ(lines.size(), c.status == 2 ? 2u : 1u) << r.err;
+            const std::string first = lines.empty() ? "" : lines[0];
+            EXPECT_EQ(first.rfind("nebulark: ", 0), 0u) << first;
+            EXPECT_NE(first.find(c.message), std::string::npos) << first;
             for (unsigned char ch : r.err) EXPECT_TRUE(ch >= 0x20 || ch == '\n') << "a raw control byte " << int(ch);
         }
         if (c.check) c.check(dir.path);

@@ -15,10 +15,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -87,6 +89,9 @@ private:
 
     RunOptions options_;
     std::optional<KeyFeeder> feeder_;
+    // The screenshot folder, opened at the first PrintScreen and kept: later
+    // pictures go into that folder, whatever happens to its name meanwhile.
+    std::unique_ptr<detail::PictureFolder> shots_;
     KeyTranslator keys_;
     std::optional<Window> window_;
     Pacer pacer_;
@@ -338,7 +343,8 @@ std::string printable_path(const std::string& path) {
 void SdlBackend::save_screenshot() {
     const std::string dir = options_.screenshot_dir.empty() ? "." : options_.screenshot_dir;
     try {
-        detail::PictureFolder folder(dir, true, "screenshot folder");
+        if (!shots_) shots_ = std::make_unique<detail::PictureFolder>(dir, true, "screenshot folder");
+        detail::PictureFolder& folder = *shots_;
         const std::string name = folder.write_screen_new(
             [](int n) {
                 char name[32];
@@ -350,8 +356,13 @@ void SdlBackend::save_screenshot() {
             std::fprintf(stderr, "nebulark: no free screenshot name left in %s\n", platform::quoted(dir, 256).c_str());
             return;
         }
-        std::printf("%s\n", printable_path(folder.file_path(name)).c_str());
-        std::fflush(stdout);
+        const std::string path = printable_path(folder.file_path(name));
+        std::printf("%s\n", path.c_str());
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "nebulark: screenshot saved as %s, but its path could not be printed: %s\n",
+                         path.c_str(), std::strerror(errno));
+            std::clearerr(stdout);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "nebulark: screenshot not saved: %s\n", e.what());
     }

@@ -572,29 +572,38 @@ done
 [[ -s $WORK/first.err || -s $WORK/second.err ]] && fail "the windows printed $(cat "$WORK/first.err" "$WORK/second.err")"
 note "two windows sharing a folder: $printed PrintScreen presses, $files whole pictures, no name twice"
 
-# ---- Standard output or error closed ---------------------------------------------------
+# ---- Standard output or error closed, or full -------------------------------------------
 # The display's connection must not take the free descriptor: PrintScreen's
 # path (or a message) would go into the X socket, after which the window takes
-# no more keys.
-for closed in output error; do
-    rm -rf "$WORK/closed"
-    if [[ $closed == output ]]; then
-        "$BIN" --screenshot-dir "$WORK/closed" >&- 2>"$WORK/closed.err" &
-    else
-        "$BIN" --screenshot-dir "$WORK/closed" 2>&- >"$WORK/closed.out" &
-    fi
+# no more keys. A path that cannot be printed is reported.
+for closed in output error full; do
+    rm -rf "$WORK/closed" "$WORK/closed.err"
+    case $closed in
+        output) "$BIN" --screenshot-dir "$WORK/closed" >&- 2>"$WORK/closed.err" & ;;
+        error) "$BIN" --screenshot-dir "$WORK/closed" 2>&- >"$WORK/closed.out" & ;;
+        full) "$BIN" --screenshot-dir "$WORK/closed" >/dev/full 2>"$WORK/closed.err" & ;;
+    esac
     PID=$!
     PIDS+=("$PID")
     W=$(window_of_pid "$PID" "$WORK/closed.err") || exit 1
+    xdotool windowfocus "$W"
     for n in 1 2 3; do
-        xdotool key --window "$W" Print
+        xdotool key Print
         for _ in $(seq 100); do [[ -f $WORK/closed/nebulark-000$n.png ]] && break; sleep 0.05; done
         [[ -f $WORK/closed/nebulark-000$n.png ]] || fail "standard $closed closed: PrintScreen $n saved no picture"
     done
     sent=$(now_ms)
-    xdotool key --window "$W" ctrl+q
-    await_clean_exit "$PID" "$sent" "Ctrl+Q with standard $closed closed"
+    xdotool key ctrl+q
+    if [[ $closed == full ]]; then
+        mv "$WORK/closed.err" "$WORK/closed.said"  # a report, not a failure of the run
+        await_clean_exit "$PID" "$sent" "Ctrl+Q with standard output full"
+        [[ $(grep -c "could not be printed: No space left on device" "$WORK/closed.said") == 3 ]] ||
+            fail "screenshot paths printed to a full device: $(cat "$WORK/closed.said")"
+    else
+        await_clean_exit "$PID" "$sent" "Ctrl+Q with standard $closed closed"
+    fi
 done
+note "standard output closed, standard error closed, standard output full: three screenshots each and Ctrl+Q ends the window (each path not printed is reported)"
 
 # ---- The X server going away, or stopping, under the program -----------------------------
 # A server of its own for each case, so that the display of the other tests
