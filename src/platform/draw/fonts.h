@@ -3,7 +3,7 @@
 //
 // The glyph data is generated at build time (tools/fontgen.cpp) from the
 // Hershey fonts and from two console fonts; the choice of face and scale for
-// each stroked font number and size lives in text.cpp. Every table covers the
+// each stroked font number and size lives in stroke_fonts.cpp. Every table covers the
 // printable ASCII codes 32 to 126 only.
 #pragma once
 
@@ -75,6 +75,9 @@ struct StrokeScale {
     int tracking = 0;
 };
 StrokeScale stroke_scale(int font, int size);
+// Forgets the resolved table of every font and size; the next stroke_scale
+// resolves it again.
+void reset_tables();
 
 // ---- Bitmap fonts -------------------------------------------------------------------
 struct BitmapFont {

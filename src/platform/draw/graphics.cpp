@@ -4,10 +4,14 @@
 //
 // The state lives in detail::gs(); the raster operations read it on every call.
 // Setters that get a value they cannot honour leave the state as it was.
+#include "draw/conic.h"
+#include "draw/fonts.h"
+#include "draw/kept_outlines.h"
 #include "draw/painter.h"
 #include "draw/screen_words.h"
 #include "draw/state.h"
 #include "draw/taps.h"
+#include "draw/text_layout.h"
 #include "platform.h"
 
 #include <algorithm>
@@ -130,6 +134,14 @@ void reset_graphics() {
     default_state(gs());
     reset_backgrounds();
     if (auto* listener = drawing_listener()) listener->reset();
+}
+
+void reset_drawing_caches() {
+    conic_widths::reset();
+    kept_outlines::reset();
+    last_conic::reset();
+    text_layouts::reset();
+    fonts::reset_tables();
 }
 
 }  // namespace detail

@@ -36,6 +36,15 @@ inline constexpr std::uint8_t kFillPatterns[12][8] = {
     {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // close dots
 };
 
+// A pixel of a quarter of a shape symmetric about its centre, x columns
+// and d rows out from it, as the offsets of two of its images below the
+// centre: plus = d * SCREEN_WIDTH + x and minus = d * SCREEN_WIDTH - x.
+struct QuarterPixel {
+    std::int32_t plus, minus;
+    i64 x() const { return (i64{plus} - minus) / 2; }
+    i64 d() const { return (i64{plus} + minus) / (2 * SCREEN_WIDTH); }
+};
+
 // The rectangle drawing may touch, in screen coordinates, and the viewport origin.
 struct Clip {
     i64 x0, y0, x1, y1;
@@ -246,6 +255,88 @@ public:
         }
         for (i64 y = height - rows; y < height; ++y) std::memset(top + y * SCREEN_WIDTH, colour_, n);
         written_ += static_cast<std::uint64_t>(width * height);
+    }
+
+    // The pixels of a quarter of a shape symmetric about (cx, cy), each
+    // written in its images (cx +- x, cy - d) when `above` and (cx +- x, cy + d)
+    // when `below`, from the last to the first when `backwards`. Where x or
+    // d is 0 two images are one pixel, counted once (row 0 belongs to the
+    // rows above when both halves are asked for). Every image is cut at the
+    // clip; none is tested when the box of them all, |x| <= reach_x and d in
+    // d_lo..d_hi, lies inside it.
+    void mirrored(i64 cx, i64 cy, const QuarterPixel* q, std::size_t n, bool above, bool below, bool backwards,
+                  i64 reach_x, i64 d_lo, i64 d_hi) {
+        if (n == 0 || (!above && !below)) return;
+        const bool inside = cx - reach_x >= clip_.x0 && cx + reach_x <= clip_.x1 &&
+                            (!above || (cy - d_hi >= clip_.y0 && cy - d_lo <= clip_.y1)) &&
+                            (!below || (cy + d_lo >= clip_.y0 && cy + d_hi <= clip_.y1));
+        if (!inside) {
+            for (std::size_t k = 0; k < n; ++k) {
+                const QuarterPixel& at = q[backwards ? n - 1 - k : k];
+                const i64 x = at.x(), d = at.d();
+                if (above) {
+                    pixel(cx + x, cy - d);
+                    if (x != 0) pixel(cx - x, cy - d);
+                }
+                if (below && !(above && d == 0)) {
+                    pixel(cx + x, cy + d);
+                    if (x != 0) pixel(cx - x, cy + d);
+                }
+            }
+            return;
+        }
+        // Locals, so that the loops keep them in registers: a store through
+        // the framebuffer's bytes could otherwise change any member.
+        std::uint8_t* const centre = px_ + (cy * SCREEN_WIDTH + cx);
+        const std::uint8_t colour = colour_;
+        auto each = [&](auto write) {
+            if (backwards) {
+                for (std::size_t k = n; k-- > 0;) write(q[k].plus, q[k].minus);
+            } else {
+                for (std::size_t k = 0; k < n; ++k) write(q[k].plus, q[k].minus);
+            }
+        };
+        if (above && below) {
+            each([&](i64 plus, i64 minus) {
+                centre[-plus] = colour;
+                centre[-minus] = colour;
+                centre[plus] = colour;
+                centre[minus] = colour;
+            });
+        } else if (above) {
+            each([&](i64 plus, i64 minus) {
+                centre[-plus] = colour;
+                centre[-minus] = colour;
+            });
+        } else {
+            each([&](i64 plus, i64 minus) {
+                centre[plus] = colour;
+                centre[minus] = colour;
+            });
+        }
+        std::uint64_t written = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const bool on_axis = q[k].plus == q[k].minus, on_row0 = q[k].plus + q[k].minus == 0;
+            written += (on_axis ? 1u : 2u) * (above && below && !on_row0 ? 2u : 1u);
+        }
+        written_ += written;
+    }
+
+    // Pixels at offsets[i] = dy[i] * SCREEN_WIDTH + dx[i] from (cx, cy), i < n,
+    // each cut at the clip; none is tested when the box of them all,
+    // |dx| <= reach_x and |dy| <= reach_y, lies inside it.
+    void points(i64 cx, i64 cy, i64 reach_x, i64 reach_y, const std::int32_t* offsets, const std::int16_t* dx,
+                const std::int16_t* dy, std::size_t n) {
+        const bool inside = cx - reach_x >= clip_.x0 && cx + reach_x <= clip_.x1 && cy - reach_y >= clip_.y0 &&
+                            cy + reach_y <= clip_.y1;
+        if (!inside) {
+            for (std::size_t i = 0; i < n; ++i) pixel(cx + dx[i], cy + dy[i]);
+            return;
+        }
+        std::uint8_t* const centre = px_ + (cy * SCREEN_WIDTH + cx);
+        const std::uint8_t colour = colour_;
+        for (std::size_t i = 0; i < n; ++i) centre[offsets[i]] = colour;
+        written_ += n;
     }
 
     // A span in the fill pattern: 1-bits in `colour`, 0-bits in colour 0.

@@ -60,6 +60,9 @@ GraphicsState& gs();
 void reset_all();
 void reset_graphics();  // framebuffer black, graphics state defaults
 void reset_console();   // cursor to column 1, row 1
+// Empties every cache of the drawing core: they hold only what makes drawing
+// faster, never what it draws.
+void reset_drawing_caches();
 
 // The displayed colour of each colour number: the classic 16-colour palette, with
 // number 0 replaced by the background colour.

@@ -4,8 +4,9 @@
 // Font 0 is an 8 x 8 bitmap font, each pixel drawn as a size x size block.
 // Fonts 1 to 10 are stroked: Hershey faces drawn as thin solid lines in the
 // current colour (never in the line style), at the face and scale that the
-// font's size table gives (sizes 1 and 2 are drawn larger than a straight
-// line from the larger sizes would make them, to stay readable). Text is laid
+// font's size table gives (stroke_fonts.cpp: sizes 1 and 2 are drawn larger
+// than a straight line from the larger sizes would make them, to stay
+// readable). Text is laid
 // out along its own axes first (u along the text, v across it, both from the
 // cell's top-left corner) and then placed on the screen: horizontally as it
 // stands, or turned a quarter counter-clockwise for direction 1, so that it
@@ -30,136 +31,10 @@
 #include "draw/painter.h"
 #include "draw/screen_words.h"
 #include "draw/state.h"
+#include "draw/text_layout.h"
 #include "platform.h"
 
 namespace nebulark {
-
-namespace detail::fonts {
-
-namespace {
-
-// The stroked fonts: face and scale of each font number, and the file name
-// that installuserfont knows it by. The scales are pixels per font unit at
-// size 1; they are set so that the longest texts of the presentation fit
-// their places (the banner and menu labels in complex, the message screen and
-// the quiz in triplex script, the planet table in the small font, the caption
-// of the comet's path in sans-serif, ...).
-constexpr StrokeFont kStrokeFonts[10] = {
-    //  name           file         face          sx     sy
-    {"triplex",        "TRIPLEX",   "rowmant",   0.40,  0.40  },  // 1: Roman triplex
-    {"small",          "SMALL",     "futural",   0.085, 0.085 },  // 2
-    {"sans-serif",     "SANSSERIF", "futuram",   0.237, 0.28  },  // 3: double-stroke sans
-    {"gothic",         "GOTHIC",    "gothiceng", 0.30,  0.30  },  // 4: Gothic English
-    {"script",         "SCRIPT",    "scripts",   0.30,  0.30  },  // 5: script simplex
-    {"simplex",        "SIMPLEX",   "rowmans",   0.30,  0.30  },  // 6: Roman simplex
-    {"triplex script", "TSCR",      "scriptc",   0.25,  0.30  },  // 7: script complex
-    {"complex",        "COMPLEX",   "rowmand",   0.60,  0.60  },  // 8: Roman duplex
-    {"european",       "EUROPEAN",  "timesi",    0.30,  0.30  },  // 9: Times italic
-    {"bold",           "BOLD",      "timesrb",   0.35,  0.35  },  // 10: Times bold
-};
-
-// The sizes that the straight line would leave unreadable at 640 x 480. Each
-// is drawn at least as large as a pupil reads it on the screen (capitals 8
-// pixels tall or more, lower case 5 or more), and a face drawn with two or
-// three strokes side by side is drawn with its single-stroke sibling where its
-// strokes would run together into blots. Heights grow more than widths: the
-// long rows of the presentation are placed by their widths. Sizes not listed
-// are n times the font's scale; the complex face's two strokes at size 1 draw
-// as bold lines that keep the letters open, so the banner and the menu labels
-// stay as they are.
-//
-// The script faces' capitals lose their shapes below size 3 (a T reads as an
-// I or a J, an F as a 7), so the two script fonts draw their small sizes in
-// the simplex face, leaned only slightly (at 8 to 13 pixels a steeper lean
-// breaks every upright into steps), taller than wide and with a pixel between
-// letters, so that M, N, W and A stay apart and open. Size 1 is held narrow by
-// the caption at the foot of the star's birth, which must end left of the
-// ring that rises through it, and by the rule of 71 '=' under the alien
-// message's heading; there an '=' advances little more than its strokes are
-// long, so that the rule still reads as two lines.
-//
-// The small font at size 5 sets texts whose columns are aligned with blanks,
-// and rows stacked 10 pixels apart (the planet table, the Big Bang's two top
-// lines): there a blank is as wide as a digit (a figure space), so that a
-// value stands under its heading whatever the blanks before it, and the
-// capitals, 8 pixels tall, stand 7 to 14 pixels below the text's y, between
-// the rules drawn above and below the rows and clear of the row beneath. The
-// smaller sizes share that cell, so that no size is shorter than a smaller
-// one. Where a size's letters would touch, a few font units of tracking keep
-// a pixel between them.
-struct StrokeSize {
-    int font, size;
-    const char* face;
-    double sx, sy;
-    double slant = 0;
-    int tracking = 0;           // font units added to every advance
-    int top = kCellTop;         // font unit at the text's y
-    bool figure_space = false;  // a blank advances as far as a digit
-    int equals = 0;             // advance of '=' in font units; 0 for the face's own
-};
-constexpr double kLean = 0.12;
-constexpr int kSmallCell = -33;  // the small font's top at sizes 1 to 5
-constexpr StrokeSize kSmallSizes[] = {
-    // font size  face         sx     sy       slant  tracking  top         figure space  '='
-    {1,    1,     "rowmans",   0.40,  0.40},
-    {2,    1,     "futural",   0.28,  1.0 / 3, 0,     0,        kSmallCell},
-    {2,    2,     "futural",   0.30,  1.0 / 3, 0,     0,        kSmallCell},
-    {2,    3,     "futural",   0.32,  1.0 / 3, 0,     0,        kSmallCell},
-    {2,    4,     "futural",   0.34,  1.0 / 3, 0,     0,        kSmallCell},
-    {2,    5,     "futural",   0.37,  1.0 / 3, 0,     2,        kSmallCell, true},
-    {3,    1,     "futural",   0.36,  0.40,    0,     3},
-    {3,    2,     "futural",   0.47,  0.56},
-    {4,    1,     "gothiceng", 0.50,  0.50},
-    {5,    1,     "rowmans",   0.30,  0.43,    kLean, 3},
-    {5,    2,     "rowmans",   0.52,  0.64,    kLean, 3},
-    {6,    1,     "rowmans",   0.30,  0.38},
-    {7,    1,     "rowmans",   0.30,  0.43,    kLean, 3,        kCellTop,   false,        19},
-    {7,    2,     "rowmans",   0.52,  0.64,    kLean, 3},
-    {9,    1,     "timesi",    0.30,  0.38},
-    {10,   1,     "timesr",    0.35,  0.38},
-};
-
-}  // namespace
-
-const StrokeFont* stroke_font(int font) {
-    return font >= 1 && font <= 10 ? &kStrokeFonts[font - 1] : nullptr;
-}
-
-const StrokeFace* find_face(const char* name) {
-    for (std::size_t i = 0; i < kStrokeFaceCount; ++i) {
-        if (std::strcmp(kStrokeFaces[i].name, name) == 0) return &kStrokeFaces[i];
-    }
-    return nullptr;
-}
-
-StrokeScale stroke_scale(int font, int size) {
-    // Every font and size, resolved once.
-    static const auto table = [] {
-        std::array<std::array<StrokeScale, 10>, 10> t{};
-        for (int f = 1; f <= 10; ++f) {
-            const StrokeFont& font_entry = kStrokeFonts[f - 1];
-            const StrokeFace* face = find_face(font_entry.face);
-            for (int n = 1; n <= 10; ++n) {
-                t[f - 1][n - 1] = {face, font_entry.sx * n, font_entry.sy * n, 0};
-            }
-        }
-        for (const StrokeSize& step : kSmallSizes) {
-            const StrokeFace* face = find_face(step.face);
-            int blank = 0;
-            if (face && step.figure_space) {
-                const StrokeGlyph& digit = face->glyphs['0' - kFirstCode];
-                blank = digit.right - digit.left;
-            }
-            t[step.font - 1][step.size - 1] = {face,  step.sx,    step.sy,    step.slant,
-                                                 step.top, blank, step.equals, step.tracking};
-        }
-        return t;
-    }();
-    if (font < 1 || font > 10 || size < 1 || size > 10) return {nullptr, 0, 0, 0};
-    return table[font - 1][size - 1];
-}
-
-}  // namespace detail::fonts
 
 namespace {
 
@@ -412,89 +287,19 @@ void draw_stroked_text(Sink& p, const Style& st, std::string_view text) {
     }
 }
 
-// A stroked text laid out in its own units: the strokes draw_stroked_text
-// makes of it, and the box of their points. Animations draw the same few
-// texts over and over (a word flown in, drawn and erased at each step), and
-// laying out the glyphs, with two roundings per point, is most of a text's
-// cost.
-class TextLayout {
-public:
-    void segment(i64 u1, i64 v1, i64 u2, i64 v2) {
-        ops_.push_back({u1, v1, u2, v2});
-        take(u1, v1);
-        take(u2, v2);
+// The kept layout of a stroked text met before, laid out now if it was met
+// once; nullptr for a text met for the first time (of the last few hundred),
+// which is drawn as it is laid out and not kept: most rows of a page are
+// drawn once.
+const detail::TextLayout* layout_of(const Style& st, std::string_view text) {
+    bool fresh = false;
+    detail::TextLayout* layout =
+        detail::text_layouts::find({st.face, st.sx, st.sy, st.slant, st.font, st.size}, text, fresh);
+    if (layout && fresh) {
+        draw_stroked_text(*layout, st, text);
+        detail::text_layouts::kept(*layout);
     }
-
-    // Draws the text as draw_stroked_text would, pixel for pixel and box for box.
-    void draw(Placer& p) const {
-        if (ops_.empty() || p.passes_by(u0_, v0_, u1_, v1_)) return;
-        for (const Segment& op : ops_) p.segment(op.u1, op.v1, op.u2, op.v2);
-    }
-
-private:
-    void take(i64 u, i64 v) {
-        u0_ = std::min(u0_, u);
-        u1_ = std::max(u1_, u);
-        v0_ = std::min(v0_, v);
-        v1_ = std::max(v1_, v);
-    }
-
-    struct Segment {
-        i64 u1, v1, u2, v2;
-    };
-    std::vector<Segment> ops_;
-    i64 u0_ = INT64_MAX, v0_ = INT64_MAX, u1_ = INT64_MIN, v1_ = INT64_MIN;
-};
-
-// Texts up to this length keep their layouts: every row of every page.
-constexpr std::size_t kLaidOutTextMax = 128;
-
-// The layouts of the last texts drawn more than once, by text and by what
-// decides its glyphs; nullptr for a text met for the first time (of the last
-// few hundred), which is drawn as it is laid out and not kept: most rows of a
-// page are drawn once.
-const TextLayout* layout_of(const Style& st, std::string_view text) {
-    struct Entry {
-        const fonts::StrokeFace* face = nullptr;
-        double sx = 0, sy = 0, slant = 0;
-        int font = 0, size = 0;  // the font's advances of ' ' and '=', its tracking and top
-        std::string text;
-        TextLayout layout;
-        bool used = false;
-    };
-    static std::array<Entry, 32> recent;
-    static std::size_t next = 0;
-    for (Entry& e : recent) {
-        if (e.used && e.face == st.face && e.sx == st.sx && e.sy == st.sy && e.slant == st.slant &&
-            e.font == st.font && e.size == st.size && e.text == text) {
-            return &e.layout;
-        }
-    }
-    // The texts met once, by a hash of the text and its style.
-    std::uint64_t hash = 1469598103934665603ull;
-    auto mix = [&](std::uint64_t v) {
-        hash ^= v;
-        hash *= 1099511628211ull;
-    };
-    for (unsigned char c : text) mix(c);
-    mix(reinterpret_cast<std::uintptr_t>(st.face));
-    mix(static_cast<std::uint64_t>(st.font));
-    mix(static_cast<std::uint64_t>(st.size));
-    mix(static_cast<std::uint64_t>(st.sx * 1e6));
-    mix(static_cast<std::uint64_t>(st.sy * 1e6));
-    mix(static_cast<std::uint64_t>(st.slant * 1e6));
-    static std::array<std::uint64_t, 256> seen{};
-    static std::size_t next_seen = 0;
-    if (std::find(seen.begin(), seen.end(), hash) == seen.end()) {
-        seen[next_seen] = hash;
-        next_seen = (next_seen + 1) % seen.size();
-        return nullptr;
-    }
-    Entry& e = recent[next];
-    next = (next + 1) % recent.size();
-    e = Entry{st.face, st.sx, st.sy, st.slant, st.font, st.size, std::string(text), {}, true};
-    draw_stroked_text(e.layout, st, text);
-    return &e.layout;
+    return layout;
 }
 
 // "tscr.CHR", "fonts/TSCR.CHR" and "tscr" all name the triplex script font.
@@ -533,7 +338,7 @@ void outtextxy(int x, int y, const char* text) {
     // for the first time, is laid out as it is drawn.
     if (!st.face) {
         draw_bitmap_text(p, st, s);
-    } else if (const TextLayout* layout = s.size() <= kLaidOutTextMax ? layout_of(st, s) : nullptr) {
+    } else if (const detail::TextLayout* layout = layout_of(st, s)) {
         layout->draw(p);
     } else {
         draw_stroked_text(p, st, s);

@@ -306,6 +306,7 @@ std::size_t keys_waiting() { return g_keys.size; }
 
 void reset_all() {
     reset_graphics();
+    reset_drawing_caches();
     reset_console();
     reset_tap_areas();
     g_rand_state = 1;

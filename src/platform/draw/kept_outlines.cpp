@@ -1,0 +1,312 @@
+// SPDX-License-Identifier: MIT
+// kept_outlines.cpp - the kept rings and arcs, and the cache that holds them.
+#include "draw/kept_outlines.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <unordered_map>
+
+namespace nebulark::detail {
+
+// ---- Rings ------------------------------------------------------------------------
+KeptRing::KeptRing(bool thick, i64 a, i64 b, i64 oa, i64 ob)
+    : oa_(oa), ob_(ob), runs_(static_cast<std::size_t>(ob) + 1, Run{1, 0}) {
+    std::size_t count = 0;
+    outline_rows(thick, a, b, oa, ob, 0, ob, [&](i64, i64 from, i64 to) {
+        if (from <= to) count += static_cast<std::size_t>(to - from + 1);
+    });
+    pixels_.reserve(count);
+    first_.reserve(static_cast<std::size_t>(ob) + 2);
+    i64 next_d = 0;
+    outline_rows(thick, a, b, oa, ob, 0, ob, [&](i64 d, i64 from, i64 to) {
+        // Rows the outline does not reach hold nothing.
+        for (; next_d <= d; ++next_d) first_.push_back(static_cast<std::uint32_t>(pixels_.size()));
+        runs_[static_cast<std::size_t>(d)] = Run{static_cast<std::int32_t>(from), static_cast<std::int32_t>(to)};
+        for (i64 x = from; x <= to; ++x) {
+            pixels_.push_back(
+                {static_cast<std::int32_t>(d * SCREEN_WIDTH + x), static_cast<std::int32_t>(d * SCREEN_WIDTH - x)});
+        }
+    });
+    for (; next_d <= ob + 1; ++next_d) first_.push_back(static_cast<std::uint32_t>(pixels_.size()));
+}
+
+std::size_t KeptRing::bytes() const {
+    return sizeof *this + runs_.capacity() * sizeof(Run) + pixels_.capacity() * sizeof(QuarterPixel) +
+           first_.capacity() * sizeof(std::uint32_t);
+}
+
+void KeptRing::draw(Painter& p, i64 cx, i64 cy) const {
+    const Clip& c = p.clip();
+    // Rows d of the ring above the centre and below it that lie in the clip.
+    const i64 up0 = std::max<i64>(0, cy - c.y1), up1 = std::min(ob_, cy - c.y0);
+    const i64 dn0 = std::max<i64>(0, c.y0 - cy), dn1 = std::min(ob_, c.y1 - cy);
+    if (cx - oa_ < c.x0 || cx + oa_ > c.x1) {
+        // Cut at the sides too: the rows' runs, cut to the clip's columns
+        // as whole_outline cuts them.
+        for (i64 d = std::min(up0, dn0); d <= std::max(up1, dn1); ++d) {
+            const Run r = runs_[static_cast<std::size_t>(d)];
+            if (r.to < 0) continue;
+            const i64 up = d >= up0 && d <= up1 ? cy - d : -1;
+            const i64 down = d != 0 && d >= dn0 && d <= dn1 ? cy + d : -1;
+            if (r.from == 0) {
+                p.row_pair(cx - r.to, cx + r.to, 1, 0, up, down);
+            } else {
+                p.row_pair(cx - r.to, cx - r.from, cx + r.from, cx + r.to, up, down);
+            }
+        }
+        return;
+    }
+    // Rings of odd height run from their poles back to row 0: of a disc of
+    // rings drawn one after the other, each then starts where the last one
+    // ended, on rows still in the cache.
+    const bool backwards = (ob_ & 1) != 0;
+    auto rows = [&](i64 d0, i64 d1, bool above, bool below) {
+        if (d0 > d1) return;
+        const std::uint32_t begin = first_[static_cast<std::size_t>(d0)], end = first_[static_cast<std::size_t>(d1) + 1];
+        p.mirrored(cx, cy, pixels_.data() + begin, end - begin, above, below, backwards, oa_, d0, d1);
+    };
+    // The rows where both halves lie in the clip, then each half alone.
+    const i64 both0 = std::max(up0, dn0), both1 = std::min(up1, dn1);
+    if (both0 <= both1) {
+        rows(both0, both1, true, true);
+        rows(up0, both0 - 1, true, false);
+        rows(both1 + 1, up1, true, false);
+        rows(dn0, both0 - 1, false, true);
+        rows(both1 + 1, dn1, false, true);
+    } else {
+        rows(up0, up1, true, false);
+        rows(std::max<i64>(dn0, 1), dn1, false, true);
+    }
+}
+
+// ---- Arcs -------------------------------------------------------------------------
+KeptArcs::KeptArcs(bool thick, i64 a, i64 b, i64 oa, i64 ob) : oa_(oa), ob_(ob) {
+    const double ea = static_cast<double>(std::max<i64>(a, 1)), eb = static_cast<double>(std::max<i64>(b, 1));
+    struct Pixel {
+        double t;
+        std::int16_t dx, dy;
+    };
+    std::size_t count = 0;
+    outline_rows(thick, a, b, oa, ob, 0, ob, [&](i64 d, i64 from, i64 to) {
+        if (from > to) return;
+        const auto row = static_cast<std::size_t>(from == 0 ? 2 * to + 1 : 2 * (to - from + 1));
+        count += d == 0 ? row : 2 * row;
+    });
+    std::vector<Pixel> pixels;
+    pixels.reserve(count);
+    auto take = [&](i64 dx, i64 dy) {
+        if (dx == 0 && dy == 0) {
+            centre_ = true;  // drawn by every arc
+            return;
+        }
+        const double t = std::atan2(-static_cast<double>(dy) / eb, static_cast<double>(dx) / ea) *
+                         (180.0 / std::numbers::pi);
+        pixels.push_back({t, static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy)});
+    };
+    outline_rows(thick, a, b, oa, ob, 0, ob, [&](i64 d, i64 from, i64 to) {
+        // Rows -d and d; row 0 is one row.
+        for (i64 dy = -d; dy <= d; dy += d == 0 ? 1 : 2 * d) {
+            if (from == 0) {
+                for (i64 dx = -to; dx <= to; ++dx) take(dx, dy);
+            } else {
+                for (i64 dx = from; dx <= to; ++dx) {
+                    take(-dx, dy);
+                    take(dx, dy);
+                }
+            }
+        }
+    });
+    std::sort(pixels.begin(), pixels.end(), [](const Pixel& l, const Pixel& r) { return l.t < r.t; });
+    t_.reserve(pixels.size());
+    offset_.reserve(pixels.size());
+    dx_.reserve(pixels.size());
+    dy_.reserve(pixels.size());
+    for (const Pixel& q : pixels) {
+        t_.push_back(q.t);
+        offset_.push_back(q.dy * SCREEN_WIDTH + q.dx);
+        dx_.push_back(q.dx);
+        dy_.push_back(q.dy);
+    }
+}
+
+std::size_t KeptArcs::bytes() const {
+    return sizeof *this + t_.capacity() * sizeof(double) + offset_.capacity() * sizeof(std::int32_t) +
+           (dx_.capacity() + dy_.capacity()) * sizeof(std::int16_t);
+}
+
+std::size_t KeptArcs::bound(double t) const {
+    return static_cast<std::size_t>(std::lower_bound(t_.begin(), t_.end(), t) - t_.begin());
+}
+
+void KeptArcs::draw(Painter& p, i64 cx, i64 cy, const Sweep& sweep) const {
+    const double* const t = t_.data();
+    const std::int32_t* const offset = offset_.data();
+    const std::int16_t* const dx = dx_.data();
+    const std::int16_t* const dy = dy_.data();
+    auto ends = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (sweep.holds_angle(t[i])) p.pixel(cx + dx[i], cy + dy[i]);
+        }
+    };
+    if (centre_) p.pixel(cx, cy);
+    // The arc from start over extent degrees, and its copies a turn or two
+    // lower, against the angles of -180 to 180 that atan2 gives.
+    constexpr double hair = 1e-6;  // degrees: far beyond the ends' tolerance and rounding
+    const double start = sweep.start, end = sweep.start + sweep.extent;
+    for (double turn : {0.0, -360.0, -720.0}) {
+        const double lo = start + turn, hi = end + turn;
+        if (hi < -180 - hair || lo > 180 + hair) continue;
+        const std::size_t from = bound(lo - hair), core_from = bound(lo + hair);
+        const std::size_t core_to = std::max(core_from, bound(hi - hair));
+        const std::size_t to = std::max(core_to, bound(hi + hair));
+        ends(from, core_from);
+        p.points(cx, cy, oa_, ob_, offset + core_from, dx + core_from, dy + core_from, core_to - core_from);
+        ends(core_to, to);
+    }
+}
+
+// ---- The cache --------------------------------------------------------------------
+namespace {
+
+// Shapes by (a, b, thickness), packed into one number that is never 0.
+std::uint64_t shape_key(bool thick, i64 a, i64 b) {
+    return ((static_cast<std::uint64_t>(a) << 13 | static_cast<std::uint64_t>(b)) << 1 | (thick ? 1u : 0u)) + 1;
+}
+
+// The shapes drawn once of late, so that the second drawing keeps one: an
+// open-addressed set, emptied when half full.
+class SeenShapes {
+public:
+    // Whether the key was seen before; it is seen from now on.
+    bool check(std::uint64_t key) {
+        std::size_t i = (key * 0x9E3779B97F4A7C15ull) >> (64 - kBits);
+        for (;; i = (i + 1) & (kSlots - 1)) {
+            if (slots_[i] == key) return true;
+            if (slots_[i] == 0) break;
+        }
+        if (++count_ > kSlots / 2) {
+            reset();
+            count_ = 1;
+            i = (key * 0x9E3779B97F4A7C15ull) >> (64 - kBits);
+        }
+        slots_[i] = key;
+        return false;
+    }
+    void reset() {
+        slots_.fill(0);
+        count_ = 0;
+    }
+
+private:
+    static constexpr int kBits = 13;
+    static constexpr std::size_t kSlots = std::size_t{1} << kBits;
+    std::array<std::uint64_t, kSlots> slots_{};
+    std::size_t count_ = 0;
+};
+
+// No shape drawn within this many of the last lookups is dropped to make
+// room, so that shapes never push each other out in turn: when the shapes
+// of late do not fit, the newcomers are drawn without being kept.
+constexpr std::uint64_t kRecentLookups = 8192;
+
+template <typename Kept>
+class KeptCache {
+public:
+    const Kept* find(bool thick, i64 a, i64 b, i64 oa, i64 ob) {
+        if (a < 0 || b < 0 || oa > kept_outlines::kMaxAxis || ob > kept_outlines::kMaxAxis) return nullptr;
+        ++clock_;
+        Entry** slot = a == b ? &circles_[thick ? 1 : 0][static_cast<std::size_t>(a)] : nullptr;
+        const std::uint64_t key = shape_key(thick, a, b);
+        if (slot && *slot) return touch(**slot);
+        if (!slot) {
+            if (auto it = kept_.find(key); it != kept_.end()) return touch(it->second);
+        }
+        if (!seen_.check(key) || clock_ < quiet_until_) return nullptr;
+        auto kept = std::make_unique<Kept>(thick, a, b, oa, ob);
+        const std::size_t size = kept->bytes() + kEntryBytes;
+        if (!make_room(size)) {
+            quiet_until_ = clock_ + kRecentLookups / 8;  // no room for a while: build nothing
+            return nullptr;
+        }
+        Entry& entry = kept_[key];
+        entry = Entry{std::move(kept), clock_, size, a == b, thick, a};
+        if (slot) *slot = &entry;
+        bytes_ += size;
+        return entry.kept.get();
+    }
+
+    std::size_t bytes() const { return bytes_; }
+    void reset() {
+        kept_.clear();
+        for (auto& index : circles_) std::fill(index.begin(), index.end(), nullptr);
+        seen_.reset();
+        clock_ = quiet_until_ = 0;
+        bytes_ = 0;
+    }
+
+private:
+    struct Entry {
+        std::unique_ptr<Kept> kept;
+        std::uint64_t used = 0;  // the lookup that last found it
+        std::size_t size = 0;
+        bool circle = false, thick = false;
+        i64 radius = 0;
+    };
+    static constexpr std::size_t kEntryBytes = sizeof(Entry) + 4 * sizeof(void*);  // and the map's node
+
+    const Kept* touch(Entry& e) {
+        e.used = clock_;
+        return e.kept.get();
+    }
+
+    // Drops the outlines not drawn of late, least recently drawn first,
+    // until `size` bytes more fit; whether they do.
+    bool make_room(std::size_t size) {
+        if (bytes_ + size <= share()) return true;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> idle;  // (used, key)
+        for (const auto& [key, e] : kept_) {
+            if (e.used + kRecentLookups < clock_) idle.push_back({e.used, key});
+        }
+        std::sort(idle.begin(), idle.end());
+        for (const auto& [used, key] : idle) {
+            if (bytes_ + size <= share()) break;
+            auto it = kept_.find(key);
+            if (it->second.circle) circles_[it->second.thick ? 1 : 0][static_cast<std::size_t>(it->second.radius)] = nullptr;
+            bytes_ -= it->second.size;
+            kept_.erase(it);
+        }
+        return bytes_ + size <= share();
+    }
+
+    // Rings and arcs share the bound half and half.
+    static constexpr std::size_t share() { return kept_outlines::kMaxBytes / 2; }
+
+    std::unordered_map<std::uint64_t, Entry> kept_;
+    std::array<std::vector<Entry*>, 2> circles_{std::vector<Entry*>(kept_outlines::kMaxAxis + 1),
+                                               std::vector<Entry*>(kept_outlines::kMaxAxis + 1)};
+    SeenShapes seen_;
+    std::uint64_t clock_ = 0, quiet_until_ = 0;
+    std::size_t bytes_ = 0;
+};
+
+KeptCache<KeptRing> g_rings;
+KeptCache<KeptArcs> g_arcs;
+
+}  // namespace
+
+namespace kept_outlines {
+
+const KeptRing* ring(bool thick, i64 a, i64 b, i64 oa, i64 ob) { return g_rings.find(thick, a, b, oa, ob); }
+const KeptArcs* arcs(bool thick, i64 a, i64 b, i64 oa, i64 ob) { return g_arcs.find(thick, a, b, oa, ob); }
+std::size_t bytes() { return g_rings.bytes() + g_arcs.bytes(); }
+void reset() {
+    g_rings.reset();
+    g_arcs.reset();
+}
+
+}  // namespace kept_outlines
+
+}  // namespace nebulark::detail

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// kept_outlines.h - outlines kept by their shape, for the shapes drawn again.
+//
+// Animations draw the same shapes thousands of times: rings of every radius
+// from the centre outwards, discs of concentric circles, the quiz's arcs of
+// one ellipse growing a degree at a time. Such a shape keeps its pixels, the
+// second time it is drawn, in the order that makes drawing it a plain loop of
+// stores through the Painter. What they hold comes from outline_rows, so the
+// pixels are those the rows would give.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "draw/conic.h"
+#include "draw/painter.h"
+
+namespace nebulark::detail {
+
+// A whole outline as the pixels of its quarter right of and below the
+// centre, row by row, each standing for its four mirror images.
+class KeptRing {
+public:
+    KeptRing(bool thick, i64 a, i64 b, i64 oa, i64 ob);
+    std::size_t bytes() const;
+    void draw(Painter& p, i64 cx, i64 cy) const;  // the ring round (cx, cy)
+
+private:
+    struct Run {
+        std::int32_t from, to;  // to < 0: the row is not reached
+    };
+    i64 oa_, ob_;
+    std::vector<Run> runs_;            // |dx| from..to in rows d and -d, d = 0..ob
+    std::vector<QuarterPixel> pixels_;  // row by row
+    std::vector<std::uint32_t> first_;  // first pixel of row d, d = 0..ob + 1
+};
+
+// An outline, thin or thick, as its pixels in the order of their parametric
+// angle, with the angle Sweep::holds measures: the pixels of an arc are a
+// few stretches of that order, found by bisection. Only the pixels within a
+// hair of either end of the arc are asked about one by one, with the same
+// test `holds` makes, so an arc holds exactly the pixels the row scan gives.
+class KeptArcs {
+public:
+    KeptArcs(bool thick, i64 a, i64 b, i64 oa, i64 ob);
+    std::size_t bytes() const;
+    void draw(Painter& p, i64 cx, i64 cy, const Sweep& sweep) const;  // the arc of `sweep` round (cx, cy)
+
+private:
+    std::size_t bound(double t) const;  // the first pixel whose angle is t or more
+
+    i64 oa_, ob_;
+    bool centre_ = false;
+    // By angle: the angle in degrees (-180 to 180), dy * SCREEN_WIDTH + dx,
+    // and dx and dy.
+    std::vector<double> t_;
+    std::vector<std::int32_t> offset_;
+    std::vector<std::int16_t> dx_, dy_;
+};
+
+// The kept outlines, within a bound on their memory: a shape is kept the
+// second time it is drawn among the shapes of late, while room can be made
+// for it by dropping the outlines least recently drawn (none drawn in the
+// last few thousand curves is dropped). nullptr when the shape is not kept.
+namespace kept_outlines {
+inline constexpr i64 kMaxAxis = 2048;                         // larger shapes are never kept
+inline constexpr std::size_t kMaxBytes = std::size_t{5} << 18;  // 1.25 MiB
+const KeptRing* ring(bool thick, i64 a, i64 b, i64 oa, i64 ob);
+const KeptArcs* arcs(bool thick, i64 a, i64 b, i64 oa, i64 ob);
+std::size_t bytes();  // what the kept outlines take now
+void reset();         // forgets every outline and every shape seen
+}  // namespace kept_outlines
+
+}  // namespace nebulark::detail
