@@ -37,11 +37,11 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 # ---- The platform layer, without the window, PNG files and command line --------
-# The drawing and running layers and the headless backend as in the native
-# build, and the browser backend in place of native/ and backends/sdl/, with
-# what the backends share.
+# The shared core, the drawing and running layers and the headless backend as
+# in the native build, and the browser backend in place of native/ and
+# backends/sdl/, with what the backends share.
 set(PLATFORM_SOURCES)
-foreach(folder draw run backends/headless backends/common backends/web)
+foreach(folder core draw run backends/headless backends/common backends/web)
   file(GLOB folder_sources CONFIGURE_DEPENDS src/platform/${folder}/*.cpp)
   list(APPEND PLATFORM_SOURCES ${folder_sources})
 endforeach()

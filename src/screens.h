@@ -36,6 +36,9 @@ void menu();          // main menu; never returns
 void other();         // sub-menu of the other residents of the solar system
 void stars();         // sub-menu of stars
 void iother();        // sub-menu of cosmological theories
+// The drawing state every menu pass leaves for the screen it opens, which a
+// run that starts at a chapter sets before the chapter's screen.
+void menu_leaves_state();
 
 // ---- Topic pages ------------------------------------------------------------
 // topics/residents.cpp

@@ -3,7 +3,6 @@
 // screens' titles.
 #include "kit/chapters.h"
 
-#include "menus/card.h"
 #include "screens.h"
 
 namespace nebulark {

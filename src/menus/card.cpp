@@ -131,6 +131,8 @@ int read_choice() {
     return key;
 }
 
+// Black on the sweep's black background, a thin solid line, the frame's solid
+// light-blue fill and the complex font at size 1.
 void menu_leaves_state() {
     setbkcolor(0);
     setlinestyle(0, 0, 1);

@@ -91,12 +91,6 @@ struct MenuChoice {
 // Sets black, waits for one key, cues music(4) and returns the key.
 int read_choice();
 
-// Sets the drawing state every menu pass leaves for the screen it opens: black
-// on the sweep's black background, a thin solid line, the frame's solid
-// light-blue fill and the complex font at size 1. A run that starts at a
-// chapter sets it before the chapter's screen.
-void menu_leaves_state();
-
 // Acts on a key a menu has read: for a letter of `choices`, clears the screen,
 // cues music(4) if the choice says so and runs its screen. Returns false when
 // the key is QUIT (after its clear and cue) and true otherwise; a key that is

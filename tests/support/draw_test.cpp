@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
+#include "core/clock.h"
 #include "draw/state.h"
-#include "run/clock.h"
 #include "screen.h"
 
 namespace test {

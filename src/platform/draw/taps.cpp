@@ -10,9 +10,9 @@
 // virtual time, so runs without taps stay exactly as they were.
 #include <vector>
 
+#include "core/keycodes.h"
 #include "draw/taps.h"
 #include "platform.h"
-#include "run/keycodes.h"
 
 namespace nebulark {
 

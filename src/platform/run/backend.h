@@ -30,6 +30,10 @@ public:
     // The same for a key that fell due at `at_ms`, a moment the clock has already
     // passed (a timed key during a long delay): the trace shows it typed then.
     virtual bool type_keys_at(const std::vector<int>& codes, double at_ms) = 0;
+    // What a tap or click at screen pixel (x, y) types: the key of the latest
+    // place marked there, Space where the screen marks none, -1 where places
+    // are marked but none is under it.
+    virtual int tap_key(int x, int y) const = 0;
     virtual bool frame_dirty() const = 0;          // the picture changed since the last present
     // The picture as it stands: 640*480 colour numbers row by row, valid until
     // the program draws again, and the displayed colour of each number

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "draw/state.h"
-#include "run/clock.h"
+#include "core/clock.h"
+#include "core/trace.h"
 #include "run/key_feeder.h"
 
 namespace nebulark::platform {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "draw/state.h"
-#include "run/keycodes.h"
+#include "core/keycodes.h"
+#include "core/names.h"
 #include "run/keyscript.h"
 
 namespace nebulark::platform {

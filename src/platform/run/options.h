@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/clock.h"
 #include "platform.h"
-#include "run/clock.h"
 #include "run/keyscript.h"
 
 namespace nebulark::platform {

@@ -22,11 +22,11 @@
 #include <unistd.h>
 #include <utility>
 
+#include "core/clock.h"
 #include "draw/screen_words.h"
 #include "draw/state.h"
 #include "draw/taps.h"
 #include "platform.h"
-#include "run/clock.h"
 #include "run/key_queue.h"
 #include "run/png.h"
 #include "run/runner.h"
@@ -187,6 +187,7 @@ public:
     bool type_keys_at(const std::vector<int>& codes, double at_ms) override {
         return detail::type_key_codes(codes.data(), codes.size(), at_ms);
     }
+    int tap_key(int x, int y) const override { return detail::tap_key(x, y); }
     bool frame_dirty() const override { return detail::fb().dirty; }
     Frame frame() override {
         detail::fb().dirty = false;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "draw/state.h"
 #include "platform.h"
-#include "run/clock.h"
 
 namespace nebulark {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "draw/state.h"
 #include "platform.h"
 #include "support/draw_test.h"
-#include "run/clock.h"
 
 namespace nebulark {
 namespace {

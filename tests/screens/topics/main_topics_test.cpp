@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "draw/state.h"
-#include "run/clock.h"
 #include "screens.h"
 #include "support/harness.h"
 #include "support/picture.h"

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/state.h"
+#include "core/palette.h"
+#include "core/trace.h"
 
 namespace nebulark::platform {
 

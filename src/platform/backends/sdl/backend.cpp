@@ -29,13 +29,12 @@
 #include <vector>
 
 #include "backends/common/flashes.h"
+#include "backends/common/pacer.h"
 #include "backends/sdl/keys.h"
 #include "backends/sdl/system.h"
 #include "backends/sdl/window.h"
-#include "draw/taps.h"
 #include "run/key_feeder.h"
 #include "run/launch.h"
-#include "run/pacer.h"
 #include "run/png.h"
 #include "run/usage.h"
 #include "screen.h"
@@ -296,7 +295,7 @@ void SdlBackend::handle(Host& host, const SDL_Event& event) {
 void SdlBackend::tap(Host& host, int x, int y) {
     int px = 0, py = 0;
     if (!window_->picture_at(x, y, px, py)) return;
-    if (const int key = detail::tap_key(px, py); key >= 0) type(host, {key});
+    if (const int key = host.tap_key(px, py); key >= 0) type(host, {key});
 }
 
 // A key that came while the program was delaying ahead of real time entered

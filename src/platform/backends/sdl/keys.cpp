@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "run/keycodes.h"
+#include "core/keycodes.h"
 
 namespace nebulark::platform {
 

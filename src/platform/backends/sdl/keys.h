@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/keycodes.h"
+#include "core/keycodes.h"
 
 namespace nebulark::platform {
 

@@ -44,12 +44,12 @@
 #include <vector>
 
 #include "backends/common/flashes.h"
+#include "backends/common/pacer.h"
 #include "backends/web/dom_keys.h"
 #include "draw/screen_words.h"
 #include "draw/taps.h"
 #include "run/key_queue.h"
 #include "run/launch.h"
-#include "run/pacer.h"
 #include "run/png.h"
 #include "run/runner.h"
 #include "screen.h"

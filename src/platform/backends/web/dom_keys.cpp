@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-#include "run/keycodes.h"
+#include "core/keycodes.h"
 
 namespace nebulark::platform {
 

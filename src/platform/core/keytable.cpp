@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "run/keycodes.h"
+#include "core/keycodes.h"
 
 namespace nebulark::platform {
 

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Every #include "..." under src/ runs downward: a folder includes only its
+own files and the folders below it. Prints each include that breaks this, with
+what its folder may include, and exits 1; exits 0 when there is none.
+
+usage: include_layers.py SRC_DIR
+"""
+import pathlib
+import re
+import sys
+
+# What each folder may include besides its own files. The platform's public
+# headers (platform.h, screen.h) are below everything; screens.h, the list of
+# the screen routines, is open to every screen folder.
+PLATFORM = "platform/include"
+BELOW = {
+    PLATFORM: [],
+    "platform/core": [PLATFORM],
+    "platform/draw": ["platform/core", PLATFORM],
+    "platform/run": ["platform/draw", "platform/core", PLATFORM],
+    "platform/native": ["platform/run", "platform/draw", "platform/core", PLATFORM],
+    "platform/backends/common": ["platform/core", PLATFORM],
+    "platform/backends/headless": ["platform/backends/common", "platform/core", PLATFORM],
+    "platform/backends/sdl": ["platform/backends/common", "platform/core", PLATFORM],
+    "platform/backends/web": ["platform/backends/common", "platform/core", PLATFORM],
+    "kit": [PLATFORM, "screens"],
+    "menus": ["kit", PLATFORM, "screens"],
+    "topics": ["kit", PLATFORM, "screens"],
+    "story": ["kit", PLATFORM, "screens"],
+    "quiz": ["kit", PLATFORM, "screens"],
+    "farewell": ["menus", "kit", PLATFORM, "screens"],
+    "screens": [PLATFORM],
+    # The program: the screens' chapters and the platform's start.
+    "main": ["kit", "platform/run", PLATFORM, "screens"],
+}
+
+# The backends see the runtime only through its side of the seam: the backend
+# interface and the options, the start, the key script typing, the picture
+# files and the messages.
+SEAM = {"run/backend.h", "run/options.h", "run/keyscript.h", "run/launch.h", "run/key_feeder.h",
+        "run/runner.h", "run/png.h", "run/usage.h"}
+# The page's own calls (a tap, the words of the live region) come from the
+# browser between the runtime's calls into the backend, with no Host to ask.
+PAGE = {"draw/taps.h", "draw/screen_words.h", "run/key_queue.h"}
+ALSO = {
+    "platform/backends/common": SEAM,
+    "platform/backends/headless": SEAM,
+    "platform/backends/sdl": SEAM,
+    "platform/backends/web": SEAM | PAGE,
+}
+
+
+def folder_of(path: pathlib.Path, src: pathlib.Path) -> str:
+    """The layer a file of src/ belongs to."""
+    rel = path.relative_to(src)
+    if rel.parts[0] == "platform":
+        depth = 3 if len(rel.parts) > 3 and rel.parts[1] == "backends" else 2
+        return "/".join(rel.parts[:depth])
+    if len(rel.parts) == 1:
+        return "screens" if rel.name == "screens.h" else "main"
+    return rel.parts[0]
+
+
+def folder_included(name: str, src: pathlib.Path) -> str:
+    """The layer an include names, by where the file lies."""
+    if (src / "platform/include" / name).exists():
+        return PLATFORM
+    if (src / "platform" / name).exists():
+        return folder_of(src / "platform" / name, src)
+    if (src / name).exists():
+        return folder_of(src / name, src)
+    return ""  # no file of ours: the compiler reports it
+
+
+def main() -> int:
+    if len(sys.argv) != 2:
+        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
+        return 2
+    src = pathlib.Path(sys.argv[1]).resolve()
+    include = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+    faults = []
+    files = sorted(p for p in src.rglob("*") if p.suffix in (".h", ".cpp"))
+    if not files:
+        print(f"no sources under {src}", file=sys.stderr)
+        return 2
+    for path in files:
+        here = folder_of(path, src)
+        if here not in BELOW:
+            faults.append(f"{path.relative_to(src)}: folder {here} has no place in the layers")
+            continue
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            m = include.match(line)
+            if not m:
+                continue
+            name = m.group(1)
+            there = folder_included(name, src)
+            if not there or there == here or there in BELOW[here] or name in ALSO.get(here, ()):
+                continue
+            allowed = ", ".join(BELOW[here]) or "nothing"
+            faults.append(f"{path.relative_to(src)}:{number}: includes {name} ({there});"
+                          f" {here} may include only {allowed}")
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
