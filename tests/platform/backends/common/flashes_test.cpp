@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "backends/common/flashes.h"
+#include "backends/common/pacer.h"
 #include "draw/state.h"
 #include "platform.h"
-#include "run/pacer.h"
 #include "run/runner.h"
 
 namespace nebulark::platform {
