@@ -22,6 +22,10 @@ void advance_ns(std::int64_t ns) {
     if (g_advance_hook) g_advance_hook();
 }
 
+void advance_to_ns(std::int64_t ns) {
+    if (ns > g_clock_ns) advance_ns(ns - g_clock_ns);
+}
+
 void charge_pixel_time(std::uint64_t pixels, bool fast) {
     if (pixels == 0 || g_draw_rate <= 0) return;
     const double rate = fast ? g_draw_rate * 4 : g_draw_rate;

@@ -39,6 +39,7 @@ namespace nebulark::detail {
 double now_ms();
 std::int64_t now_ns();
 void advance_ns(std::int64_t ns);  // the clock stops at its largest value rather than wrapping
+void advance_to_ns(std::int64_t ns);  // forward to `ns`, never back
 // The time `pixels` take to draw at the drawing rate (four times as fast when
 // `fast`), the clock moved on by it; below a nanosecond it is carried to the
 // next call.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace nebulark::detail {
@@ -19,6 +20,13 @@ inline constexpr std::array<Rgb, 16> kPalette = {{
 }};
 // What each colour number shows as with `background` in place of colour 0,
 // as 32-bit pixels 0xFFRRGGBB.
-std::array<std::uint32_t, 16> palette_argb(int background);
+inline std::array<std::uint32_t, 16> palette_argb(int background) {
+    std::array<std::uint32_t, 16> lut{};
+    for (std::size_t i = 0; i < lut.size(); ++i) {
+        const Rgb c = kPalette[i == 0 ? static_cast<std::size_t>(background & 15) : i];
+        lut[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    }
+    return lut;
+}
 
 }  // namespace nebulark::detail

@@ -19,9 +19,6 @@ public:
     virtual ~Host() = default;
     virtual double now_ms() const = 0;            // virtual clock, milliseconds
     virtual void advance_clock_to(double ms) = 0;  // move the virtual clock forward (never back)
-    // The same in the clock's own unit, exact at any time.
-    virtual std::int64_t now_ns() const = 0;
-    virtual void advance_clock_to_ns(std::int64_t ns) = 0;
     virtual bool queue_empty() const = 0;
     // One whole key (one code, or 0 and a scan code) enters the key queue, each
     // code traced as "type": all its codes or, when the queue has no room for
@@ -56,7 +53,6 @@ public:
         std::vector<Background> passed;
     };
     virtual Frame frame() = 0;
-    virtual void snapshot() = 0;                   // write the next --snap PNG, if snapshots are on
     [[noreturn]] virtual void finish(int status) = 0;  // end the run now with this exit status
 };
 

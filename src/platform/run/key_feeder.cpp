@@ -9,6 +9,7 @@
 #include "core/clock.h"
 #include "core/trace.h"
 #include "run/key_feeder.h"
+#include "run/runner.h"
 
 namespace nebulark::platform {
 
@@ -45,7 +46,7 @@ void KeyFeeder::report_drops() const {
 
 void KeyFeeder::type_due(Host& host) {
     const auto timed = keys_.timed();
-    const std::int64_t now = host.now_ns();
+    const std::int64_t now = detail::now_ns();
     while (next_timed_ < timed.size() && timed[next_timed_].at_ns <= now) {
         const KeyScript::Timed& key = timed[next_timed_++];
         type(host, key.key, &key);
@@ -54,17 +55,17 @@ void KeyFeeder::type_due(Host& host) {
 }
 
 KeyFeeder::Wait KeyFeeder::wait(Host& host, bool blocking) {
-    std::int64_t now = host.now_ns();
+    std::int64_t now = detail::now_ns();
     const auto timed = keys_.timed();
     const auto untimed = keys_.untimed();
     // Moves the clock on to the next timed key and types what is due there.
     auto to_next_timed = [&] {
-        host.advance_clock_to_ns(std::max(now, timed[next_timed_].at_ns));
+        detail::advance_to_ns(std::max(now, timed[next_timed_].at_ns));
         advance(host);
         return host.queue_empty() ? Wait::pending : Wait::typed;
     };
     auto type_untimed = [&] {
-        host.snapshot();
+        take_snapshot();
         type(host, untimed[next_untimed_++]);
         return Wait::typed;
     };
@@ -75,7 +76,7 @@ KeyFeeder::Wait KeyFeeder::wait(Host& host, bool blocking) {
         if (untimed_left()) {
             const std::int64_t due = later(now, dwell_ns_);
             if (timed_left() && timed[next_timed_].at_ns < due) return to_next_timed();
-            host.advance_clock_to_ns(due);
+            detail::advance_to_ns(due);
             advance(host);
             if (!host.queue_empty()) return Wait::typed;
             return type_untimed();
@@ -91,10 +92,10 @@ KeyFeeder::Wait KeyFeeder::wait(Host& host, bool blocking) {
     if (skip_long_polls_ && ++polls_ > kPollsBeforeSkip && now - *poll_since_ns_ < dwell_ns_) {
         std::int64_t due = later(*poll_since_ns_, dwell_ns_);
         if (timed_left()) due = std::min(due, timed[next_timed_].at_ns);
-        host.advance_clock_to_ns(std::max(now, due));
+        detail::advance_to_ns(std::max(now, due));
         advance(host);
         if (!host.queue_empty() || !poll_since_ns_) return Wait::typed;
-        now = host.now_ns();
+        now = detail::now_ns();
     }
     if (now - *poll_since_ns_ < dwell_ns_) return Wait::pending;
     if (untimed_left()) {

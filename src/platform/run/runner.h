@@ -18,5 +18,8 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
 // event with `status`, and the process exits with `status`, running no
 // destructors.
 [[noreturn]] void end_process_now(int status);
+// Writes the next --snap picture of the run in progress, if it takes
+// snapshots: the key script's typing does, before each untimed key.
+void take_snapshot();
 
 }  // namespace nebulark::platform

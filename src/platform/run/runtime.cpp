@@ -175,11 +175,7 @@ class RunHost final : public platform::Host {
 public:
     explicit RunHost(ActiveRun& run) : run_(run) {}
     double now_ms() const override { return detail::now_ms(); }
-    void advance_clock_to(double ms) override { advance_clock_to_ns(platform::clock_ns(ms)); }
-    std::int64_t now_ns() const override { return detail::now_ns(); }
-    void advance_clock_to_ns(std::int64_t ns) override {
-        if (ns > detail::now_ns()) detail::advance_ns(ns - detail::now_ns());
-    }
+    void advance_clock_to(double ms) override { detail::advance_to_ns(platform::clock_ns(ms)); }
     bool queue_empty() const override { return g_keys.size == 0; }
     bool type_keys(const std::vector<int>& codes) override {
         return detail::type_key_codes(codes.data(), codes.size());
@@ -197,7 +193,6 @@ public:
         }
         return frame;
     }
-    void snapshot() override;
     [[noreturn]] void finish(int status) override { throw RunEnd{status}; }
 
 private:
@@ -221,13 +216,13 @@ struct ActiveRun {
     ActiveRun(const platform::RunOptions& o, platform::Backend& b) : options(o), backend(b) {}
 };
 
-void RunHost::snapshot() {
-    if (!run_.snaps) return;
+void snapshot(ActiveRun& run) {
+    if (!run.snaps) return;
     char name[32];
-    std::snprintf(name, sizeof name, "%0*llu.png", run_.snap_digits,
-                  static_cast<unsigned long long>(++run_.snapshots));
-    run_.snaps->write_screen(name, detail::PictureFolder::Taken::replace_own);
-    detail::TraceEvent("snap").path("file", run_.snaps->file_path(name)).emit();
+    std::snprintf(name, sizeof name, "%0*llu.png", run.snap_digits,
+                  static_cast<unsigned long long>(++run.snapshots));
+    run.snaps->write_screen(name, detail::PictureFolder::Taken::replace_own);
+    detail::TraceEvent("snap").path("file", run.snaps->file_path(name)).emit();
 }
 
 // A run takes a snapshot before each untimed key and one at its end. Their
@@ -426,7 +421,7 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
         // The ending: nothing moves the clock any more.
         detail::set_advance_hook(nullptr);
         try {
-            run.host.snapshot();
+            snapshot(run);
             run.exit_traced = true;
             detail::TraceEvent("exit").num("code", status).emit();
             flush_trace();
@@ -452,6 +447,10 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
                      static_cast<double>(INT64_MAX) / 1e6);
     }
     return status;
+}
+
+void take_snapshot() {
+    if (g_run) snapshot(*g_run);
 }
 
 void end_process_now(int status) {
