@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "draw/conic.h"
 #include "draw/kept_outlines.h"
 #include "draw/state.h"
 #include "draw/text_layout.h"
 #include "platform.h"
-#include "run/clock.h"
 
 namespace nebulark {
 namespace {
