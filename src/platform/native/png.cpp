@@ -4,7 +4,9 @@
 // seen half written.
 #include "run/png.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,21 +42,83 @@ bool encode(std::FILE* out, std::string& why, int width, int height, png_uint_32
     image.height = static_cast<png_uint_32>(height);
     image.format = format;
     image.colormap_entries = colormap_entries;
+    errno = 0;
     if (png_image_write_to_stdio(&image, out, 0, pixels, 0, colormap)) return true;
-    why = image.message[0] ? image.message : "unknown error";
+    // The stream's own error (a full disk, the file size limit) says what
+    // failed; the library's words ("Write Error") do not.
+    const int err = std::ferror(out) ? errno : 0;
+    why = err ? std::strerror(err) : std::string("the picture could not be encoded (") + image.message + ")";
     png_image_free(&image);
     return false;
 }
 
+// This machine's name as it goes into a temporary file's name: without the
+// dots and slashes that would make the name ambiguous.
+const std::string& host_tag() {
+    static const std::string tag = [] {
+        char host[256] = {};
+        if (::gethostname(host, sizeof host - 1) != 0 || !host[0]) return std::string("host");
+        std::string t = host;
+        for (char& c : t) {
+            if (c == '.' || c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
+        }
+        return t;
+    }();
+    return tag;
+}
+
 // A name for a temporary file that no other writer, in this process or
-// another, picks at the same moment.
+// another, on this machine or another sharing the folder, picks at the same
+// moment: ".NAME.HOST-PID-N.tmp". It says whose it is, so that a later run
+// can remove what a killed one left.
 std::string temporary_name(const std::string& name) {
     static std::atomic<unsigned> counter{0};
-    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%ld.%u.%llx.tmp", static_cast<long>(::getpid()), counter++,
-                  static_cast<unsigned long long>(tick));
-    return "." + name + suffix;
+    return "." + name + "." + host_tag() + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+}
+
+// The process that wrote the temporary file `entry` when it is one of this
+// machine's, else 0.
+long writer_of(const std::string& entry) {
+    constexpr std::string_view kTail = ".tmp";
+    if (entry.size() < 8 || entry[0] != '.' || !entry.ends_with(kTail)) return 0;
+    const std::string middle = entry.substr(0, entry.size() - kTail.size());
+    const std::size_t dot = middle.rfind('.');
+    if (dot == std::string::npos) return 0;
+    const std::string owner = middle.substr(dot + 1);  // HOST-PID-N
+    const std::size_t n_dash = owner.rfind('-');
+    if (n_dash == std::string::npos || n_dash == 0) return 0;
+    const std::size_t pid_dash = owner.rfind('-', n_dash - 1);
+    if (pid_dash == std::string::npos || owner.substr(0, pid_dash) != host_tag()) return 0;
+    const std::string pid = owner.substr(pid_dash + 1, n_dash - pid_dash - 1);
+    if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stol(pid);
+}
+
+// Removes the temporary files of the user's own runs on this machine that
+// were killed while writing (where the file system has no files without a
+// name): their process is gone.
+void remove_left_temporaries(int folder) {
+    const int copy = ::dup(folder);
+    if (copy < 0) return;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return;
+    }
+    ::rewinddir(dir);
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        const long pid = writer_of(entry);
+        if (pid <= 0 || (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH))) continue;
+        struct stat st {};
+        if (::fstatat(folder, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid()) {
+            stale.push_back(entry);
+        }
+    }
+    ::closedir(dir);
+    for (const std::string& entry : stale) ::unlinkat(folder, entry.c_str(), 0);
 }
 
 }  // namespace
@@ -79,6 +143,7 @@ PictureFolder::PictureFolder(const std::string& path, bool create, const char* r
         ::close(fd_);
         throw std::runtime_error(std::string("cannot write into ") + role + " " + shown(path) + ": " + refusal);
     }
+    remove_left_temporaries(fd_);
 }
 
 PictureFolder::~PictureFolder() {
@@ -155,15 +220,41 @@ std::string PictureFolder::write(const std::function<std::string(int)>& name_for
         name = name_for(n);
         err = give_name();
     }
-    if (err == EEXIST) {
+    // A picture that replaces an earlier one takes its name in one step, by a
+    // rename over it: runs sharing the folder may replace each other's
+    // pictures, but none finds the name gone or taken again halfway.
+    auto replace_name = [&]() -> int {
+        if (temp.empty()) {
+            // The picture without a name gets a temporary one first.
+            char self[64];
+            std::snprintf(self, sizeof self, "/proc/self/fd/%d", ::fileno(out));
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                const std::string candidate = temporary_name(name);
+                int linked = ::linkat(AT_FDCWD, self, fd_, candidate.c_str(), AT_SYMLINK_FOLLOW);
+                if (linked != 0 && errno == ENOENT) linked = ::linkat(::fileno(out), "", fd_, candidate.c_str(), AT_EMPTY_PATH);
+                if (linked == 0) {
+                    temp = candidate;
+                    break;
+                }
+                if (errno != EEXIST) return errno;
+            }
+            if (temp.empty()) return EEXIST;
+        }
+        if (::renameat(fd_, temp.c_str(), fd_, name.c_str()) != 0) return errno;
+        temp.clear();
+        return 0;
+    };
+    for (int attempt = 0; err == EEXIST && attempt < 100; ++attempt) {
         struct stat st {};
-        if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return fail(std::strerror(errno));
+        if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) return fail(std::strerror(errno));
+            err = give_name();  // removed meanwhile: the name is free again
+            continue;
+        }
         if (S_ISLNK(st.st_mode)) return fail("a link has that name");
         if (!S_ISREG(st.st_mode)) return fail("something other than a file has that name");
         if (st.st_uid != ::geteuid()) return fail("a file of another user has that name");
-        if (::unlinkat(fd_, name.c_str(), 0) != 0) return fail(std::strerror(errno));
-        err = give_name();
-        if (err == EEXIST) return fail("another file took that name meanwhile");
+        err = replace_name();
     }
     if (err != 0) return fail(std::strerror(err));
 

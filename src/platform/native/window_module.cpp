@@ -20,6 +20,7 @@
 #include <string>
 
 #include "run/launch.h"
+#include "run/usage.h"
 
 #ifndef NEBULARK_WINDOW_MODULE_DIR
 #define NEBULARK_WINDOW_MODULE_DIR "."
@@ -62,18 +63,21 @@ Entry load_module() {
         if (folder.empty()) break;
         const std::string path = dir + kModuleName;
         if (access(path.c_str(), F_OK) != 0) {
-            error = "the window module " + path + " is missing";
+            error = "the window module " + quoted(path, 256) + " is missing";
             continue;
         }
         // The module stays loaded to the end of the process: handlers of its
         // own (signals, X errors) may be called as late as that.
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
-            const char* why = dlerror();
-            throw std::runtime_error(std::string("cannot load the window module: ") + (why ? why : path));
+            // The loader's reason, without the path it starts with (quoted here).
+            const char* said = dlerror();
+            std::string why = said ? said : "";
+            if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);
+            throw std::runtime_error("cannot load the window module " + quoted(path, 256) + ": " + why);
         }
         entry = reinterpret_cast<Entry>(dlsym(module, kEntryPoint));
-        if (!entry) throw std::runtime_error("the window module " + path + " has no " + kEntryPoint);
+        if (!entry) throw std::runtime_error("the window module " + quoted(path, 256) + " has no " + kEntryPoint);
         return entry;
     }
     throw std::runtime_error(error);

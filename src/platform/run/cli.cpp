@@ -61,15 +61,30 @@ each exactly as its menu opens it:
 // still take a measurable time.
 constexpr double kMaxDrawRate = 1e12;
 
-// A number from `low` to `high` (or 0, when `or_zero`), the whole argument and
-// nothing else. A value too small to be told from 0 counts as 0 when the range
-// reaches down to 0. `what` names the range for the message.
+// Decimal digits, with a fraction after a point or without: no sign, no
+// blanks, no exponent, no hexadecimal, no names of infinities.
+bool decimal(const char* text) {
+    const char* c = text;
+    while (*c >= '0' && *c <= '9') ++c;
+    if (c == text) return false;
+    if (*c == '.') {
+        const char* fraction = ++c;
+        while (*c >= '0' && *c <= '9') ++c;
+        if (c == fraction) return false;
+    }
+    return *c == '\0';
+}
+
+// A number from `low` to `high` (or 0, when `or_zero`), written in decimal
+// digits, the whole argument and nothing else. A value too small to be told
+// from 0 counts as 0 when the range reaches down to 0. `what` names the range
+// for the message.
 double number_arg(const std::string& option, const char* text, double low, double high, bool or_zero,
                   const char* what) {
     errno = 0;
     char* end = nullptr;
     double value = std::strtod(text, &end);
-    bool ok = end != text && *end == '\0';
+    bool ok = decimal(text) && end != text && *end == '\0';
     if (ok && errno == ERANGE) {
         // Overflow gives an infinity, rejected below; underflow a value next to 0.
         const bool tiny = std::fabs(value) < 1;

@@ -128,7 +128,8 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndTheUsage) {
     }
 }
 
-// Every number the command line and a timed key take, pushed to its ends: a
+// Every number the command line and a timed key take, pushed to its ends and
+// written in other forms than decimal digits (refused): a
 // message naming the real range, or a run that ends as runs do, with nothing
 // on standard error (under the sanitizers: no report either).
 TEST(CommandLine, ExtremeNumbersGiveTheRangeOrAWellDefinedRun) {
@@ -147,27 +148,40 @@ TEST(CommandLine, ExtremeNumbersGiveTheRangeOrAWellDefinedRun) {
         {"--dwell", "1e308", 2, ms},
         {"--dwell", "1e309", 2, ms},
         {"--dwell", "99999999999999999999", 2, ms},
-        {"--dwell", "1e-400", 3, ""},
-        {"--dwell", "4.9e-324", 3, ""},
-        {"--dwell", "2.2250738585072014e-308", 3, ""},
-        {"--dwell", "-0", 3, ""},
+        {"--dwell", "1e-400", 2, ms},
+        {"--dwell", "0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001", 3, ""},
+        {"--dwell", "4.9e-324", 2, ms},
+        {"--dwell", "2.2250738585072014e-308", 2, ms},
+        {"--dwell", "-0", 2, ms},
+        {"--dwell", "0x10", 2, ms},
+        {"--dwell", " 5", 2, ms},
+        {"--dwell", "5 ", 2, ms},
+        {"--dwell", "+5", 2, ms},
+        {"--dwell", "1e1", 2, ms},
+        {"--dwell", "5.", 2, ms},
+        {"--dwell", ".5", 2, ms},
+        {"--dwell", "5.25", 3, ""},
         {"--dwell", "-1", 2, ms},
         {"--dwell", "-1e-400", 2, ms},
         {"--dwell", "nan", 2, ms},
         {"--dwell", "-nan", 2, ms},
         {"--dwell", "inf", 2, ms},
         {"--dwell", "-infinity", 2, ms},
-        {"--max-time", "1e12", 3, ""},
+        {"--max-time", "1e12", 2, ms},
+        {"--max-time", "1000000000000", 3, ""},
         {"--max-time", "1e13", 2, ms},
-        {"--max-time", "1e-400", 4, ""},
-        {"--max-time", "4.9e-324", 4, ""},
+        {"--max-time", "1e-400", 2, ms},
+        {"--max-time", "0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001", 4, ""},
+        {"--max-time", "4.9e-324", 2, ms},
         {"--max-time", "-1", 2, ms},
         {"--max-time", "nan", 2, ms},
         {"--max-time", "inf", 2, ms},
         {"--max-time", "-inf", 2, ms},
-        {"--draw-rate", "1e12", 3, ""},
+        {"--draw-rate", "1e12", 2, rate},
+        {"--draw-rate", "1000000000000", 3, ""},
         {"--draw-rate", "1", 3, ""},
-        {"--draw-rate", "-0", 3, ""},
+        {"--draw-rate", "-0", 2, rate},
+        {"--draw-rate", "0", 3, ""},
         {"--draw-rate", "1e13", 2, rate},
         {"--draw-rate", "0.5", 2, rate},
         {"--draw-rate", "1e-12", 2, rate},
@@ -893,4 +907,74 @@ TEST(CommandLine, QuitSignalsEndAHeadlessRunWithAWholeTrace) {
         expect_whole_trace_ending(trace, 0);
     }
     EXPECT_GT(ended_by_signal, 6);
+}
+
+// ---- Runs sharing a folder, what killed runs leave, and messages in our words -----------
+
+// Twelve runs at once into one snapshot folder: each replaces the pictures of
+// the others without failing for it, and every file left is a whole picture.
+TEST(CommandLine, RunsSharingASnapshotFolderNeverFailForIt) {
+    TempDir dir;
+    const fs::path shared = dir.path / "shared";
+    std::string script;
+    for (int i = 0; i < 12; ++i) {
+        const std::string n = std::to_string(i);
+        script += "( " + quoted(program_path()) + " --headless --draw-rate 0 --keys 'Space Space O A Space Space O C Space Space O M Space Space O T Space Space' --snap " +
+                  quoted(shared.string()) + " </dev/null 2>" + quoted((dir.path / ("err" + n)).string()) +
+                  "; echo $? >" + quoted((dir.path / ("status" + n)).string()) + " ) & ";
+    }
+    ASSERT_EQ(std::system(("bash -c " + quoted(script + "wait")).c_str()), 0);
+    for (int i = 0; i < 12; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(slurp(dir.path / ("status" + n)), "3\n") << "run " << i << ": " << slurp(dir.path / ("err" + n));
+        EXPECT_EQ(slurp(dir.path / ("err" + n)), "") << "run " << i;
+    }
+    for (const auto& name : names_in(shared)) {
+        EXPECT_TRUE(name.size() == 8 && name.substr(4) == ".png") << "left behind: " << name;
+        EXPECT_TRUE(whole_png(shared / name)) << name;
+    }
+}
+
+// A temporary picture of a run killed while writing (where the file system
+// has no files without a name) is removed by the next run into the folder,
+// when its writer is a process of this machine that is gone; others stay.
+TEST(CommandLine, TemporaryPicturesOfKilledRunsAreRemovedByTheNext) {
+    TempDir dir;
+    const fs::path snaps = dir.path / "snaps";
+    fs::create_directory(snaps);
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    std::string tag = host;
+    for (char& c : tag) c = c == '.' || c == '/' ? '_' : c;
+    const std::string gone = ".0001.png." + tag + "-999999999-0.tmp";  // above any process number
+    const std::string alive = ".0002.png." + tag + "-" + std::to_string(::getpid()) + "-3.tmp";
+    const std::string elsewhere = ".0003.png.another_machine-999999999-0.tmp";
+    for (const auto& name : {gone, alive, elsewhere}) std::ofstream(snaps / name) << "half a picture";
+    const Result r = run_program({"--headless", "--draw-rate", "0", "--keys", "Space", "--snap", snaps.string()});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_FALSE(fs::exists(snaps / gone));
+    EXPECT_TRUE(fs::exists(snaps / alive));
+    EXPECT_TRUE(fs::exists(snaps / elsewhere));
+}
+
+// Messages say what failed in our words, every path quoted: a picture that
+// outgrows the file size limit, a window module missing from a folder whose
+// name holds control bytes.
+TEST(CommandLine, PictureAndModuleMessagesSayWhatFailedWithThePathQuoted) {
+    TempDir dir;
+    const Result big = run_program({"--headless", "--draw-rate", "0", "--keys", "Space", "--snap", (dir.path / "s").string()},
+                                   "bash -c 'ulimit -f 1; exec \"$0\" \"$@\"'");
+    EXPECT_EQ(big.status, 1);
+    EXPECT_EQ(big.err, "nebulark: cannot write '" + (dir.path / "s/0001.png").string() + "': File too large\n");
+
+    const fs::path odd = dir.path / "a\x1b[31mb";
+    fs::create_directory(odd);
+    fs::copy_file(program_path(), odd / "nebulark");
+    fs::permissions(odd / "nebulark", fs::perms::owner_all);
+    const std::string odd_program = (odd / "nebulark").string();
+    // The copy runs in place of the program (the shell drops the program's path).
+    const Result r = run_program({"--max-time", "10"}, "env DISPLAY=:0 bash -c 'shift; exec \"$0\" \"$@\"' " + quoted(odd_program));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("the window module '" + dir.path.string() + "/a\\x1b[31mb/"), std::string::npos) << r.err;
+    for (unsigned char c : r.err) EXPECT_TRUE(c >= 0x20 || c == '\n') << "a raw control byte " << int(c);
 }
