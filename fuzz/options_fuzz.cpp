@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             nebulark::delay(i * 100);
         }
     });
-    if (status != 0 && status != 3 && status != 4) __builtin_trap();
+    // 5: the longest dwells took the clock to its end.
+    if (status != 0 && status != 3 && status != 4 && status != kClockEndStatus) __builtin_trap();
     return 0;
 }

@@ -355,11 +355,11 @@ void SdlBackend::save_screenshot() {
             std::fprintf(stderr, "nebulark: no free screenshot name left in %s\n", platform::quoted(dir, 256).c_str());
             return;
         }
-        const std::string path = printable_path(folder.file_path(name));
-        std::printf("%s\n", path.c_str());
+        const std::string path = folder.file_path(name);
+        std::printf("%s\n", printable_path(path).c_str());
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::fprintf(stderr, "nebulark: screenshot saved as %s, but its path could not be printed: %s\n",
-                         path.c_str(), std::strerror(errno));
+                         platform::quoted(path, 256).c_str(), std::strerror(errno));
             std::clearerr(stdout);
         }
     } catch (const std::exception& e) {
