@@ -11,9 +11,10 @@
 // the keyboard handed to the page, starting again without a reload, the page
 // opened again with the network off, a chapter opened from the address
 // (#solar), a page opened from the disk or without its WebAssembly saying
-// what is wrong, and the Big Bang played up to the end of its flash, shown at
+// what is wrong, the Big Bang played up to the end of its flash, shown at
 // no more than three white blinks a second unless the page's control asks for
-// it as drawn, when each white blink must be shown as a frame.
+// it as drawn, when each white blink must be shown as a frame, and the Pause
+// key and the key bar's pause button holding the run without a change to it.
 //
 //   node browser_test.mjs WEB_DIR NATIVE_BINARY
 //
@@ -72,6 +73,11 @@ for (const [name, script] of [['path', keys], ['tour', tourKeys.join(' ')], ['to
 const solarRun = spawnSync(nativeBin, ['--headless', '--start', 'solar', '--keys', 'Space', '--snap',
                                        path.join(snapDir, 'solar')], { stdio: 'inherit' });
 if (solarRun.status !== 3) throw new Error(`--start solar ended with status ${solarRun.status}`);
+// The trace to the title's key wait, times and all, which a paused run must
+// give too (without its exit event, which the page has not reached).
+const titleTrace = path.join(snapDir, 'title.jsonl');
+spawnSync(nativeBin, ['--headless', '--trace', titleTrace], { stdio: 'inherit' });
+const titleEvents = fs.readFileSync(titleTrace, 'utf8').split('\n').filter((l) => l && !l.includes('"ev":"exit"'));
 
 // ---- A static server for the page and the snapshots -----------------------------
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
@@ -502,6 +508,50 @@ const checks = [
     await sameAsSnapshot(1, 'solar');
     await expectWords([], 'THE NEBULARK: Solar system');
   }],
+  ['Pause holds the title animation: the picture stays, keys and clicks meanwhile are not read, nothing changes', async () => {
+    await page.close();
+    page = await openPage();
+    await page.goto(`${base}/?trace`);
+    await page.waitForFunction(() => window.nebulark && window.nebulark.clockStart, null, { timeout: kTimeoutMs });
+    await page.waitForTimeout(1500);
+    const picture = () => page.evaluate(() => window.nebulark.picture.toDataURL());
+    const pausedNote = () => page.evaluate(() => !document.getElementById('paused').hidden);
+    await page.keyboard.press('Pause');
+    await page.waitForFunction(() => window.nebulark.paused, null, { timeout: kTimeoutMs });
+    if (!(await pausedNote())) throw new Error('the heading does not say that the run is paused');
+    const held = await picture();
+    await page.waitForTimeout(1600);
+    if ((await picture()) !== held) throw new Error('the picture changed while paused');
+    if ((await state()).waits !== 0) throw new Error('the title animation was over before the pause');
+    await page.keyboard.press('x');  // ends the pause, and is not read
+    await page.waitForFunction(() => !window.nebulark.paused, null, { timeout: kTimeoutMs });
+    if (await pausedNote()) throw new Error('the heading still says paused');
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Pause');
+    await page.waitForFunction(() => window.nebulark.paused, null, { timeout: kTimeoutMs });
+    await page.mouse.click(...Object.values(await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    })));
+    await page.waitForTimeout(1500);
+    if (!(await page.evaluate(() => window.nebulark.paused))) throw new Error('a click on the picture ended the pause');
+    await page.keyboard.press('Pause');
+    await reachWait(1);
+    await sameAsSnapshot(1);
+    const lines = await page.evaluate(() => window.nebulark.trace);
+    const marks = lines.map((l) => JSON.parse(l)).filter((e) => e.ev === 'pause' || e.ev === 'resume');
+    if (marks.map((e) => e.ev).join(' ') !== 'pause resume pause resume') {
+      throw new Error(`pause events: ${marks.map((e) => e.ev).join(' ')}`);
+    }
+    figures.pausedMs = marks[1].real - marks[0].real + marks[3].real - marks[2].real;
+    if (figures.pausedMs < 2800) throw new Error(`paused for ${figures.pausedMs} ms in all`);
+    const rest = lines.filter((l) => !l.includes('"ev":"pause"') && !l.includes('"ev":"resume"'));
+    const differs = rest.findIndex((l, i) => l !== titleEvents[i]);
+    if (rest.length !== titleEvents.length || differs >= 0) {
+      throw new Error(`the paused run's trace differs from the headless one at line ${differs + 1}: ` +
+                      `${rest[differs]} against ${titleEvents[differs]} (${rest.length} and ${titleEvents.length} lines)`);
+    }
+  }],
   ['a tour of every screen shows the headless runner\'s picture at each key wait and ends with status 0', async () => {
     await page.close();
     page = await openPage();
@@ -611,6 +661,19 @@ const checks = [
       await expectScreens(await traceFrom(mark), screens);
       await sameAsSnapshot(n, 'touch');
     }
+    // The key bar's pause button holds the run; a tap on the picture then
+    // types nothing and does not end the pause; the button does.
+    mark = await traceLength();
+    await page.tap('#pause');
+    await page.waitForFunction(() => window.nebulark.paused, null, { timeout: kTimeoutMs });
+    if ((await page.textContent('#pause')) !== 'Go on') throw new Error('the pause button does not offer to go on');
+    await tap(320, 240);
+    await page.waitForTimeout(300);
+    if (!(await page.evaluate(() => window.nebulark.paused))) throw new Error('a tap on the picture ended the pause');
+    await page.tap('#pause');
+    await page.waitForFunction(() => !window.nebulark.paused, null, { timeout: kTimeoutMs });
+    const typed = (await traceFrom(mark)).filter((e) => e.ev === 'type');
+    if (typed.length) throw new Error(`${typed.length} keys typed while paused`);
     await page.close();
     await phone.close();
   }],

@@ -53,6 +53,10 @@ public:
         std::vector<Background> passed;
     };
     virtual Frame frame() = 0;
+    // The user paused the run (`paused`) or let it go on, `real_ms` real
+    // milliseconds after the clock started: traced as "pause" or "resume".
+    // Nothing else of the run sees it.
+    virtual void note_pause(bool paused, double real_ms) = 0;
     [[noreturn]] virtual void finish(int status) = 0;  // end the run now with this exit status
 };
 

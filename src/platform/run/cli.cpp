@@ -40,7 +40,9 @@ wait, once the program has waited for input for the dwell time. In a window,
 the script is typed the same way and the keyboard works beside it.
 
 Keys in the window: Alt+Enter switches full screen on and off, PrintScreen
-saves a screenshot (nebulark-0001.png and up). Every other key, Escape and
+saves a screenshot (nebulark-0001.png and up), Pause holds the presentation
+until Pause or any other key (which the presentation does not get). Every
+other key, Escape and
 Enter included, goes to the presentation. Closing the window, Ctrl+Q, or an
 interrupt, termination or hangup signal ends the program at once with status 0
 (a headless run too), the trace written to its exit event.

@@ -193,6 +193,7 @@ public:
         }
         return frame;
     }
+    void note_pause(bool paused, double real_ms) override;
     [[noreturn]] void finish(int status) override { throw RunEnd{status}; }
 
 private:
@@ -223,6 +224,13 @@ void snapshot(ActiveRun& run) {
                   static_cast<unsigned long long>(++run.snapshots));
     run.snaps->write_screen(name, detail::PictureFolder::Taken::replace_own);
     detail::TraceEvent("snap").path("file", run.snaps->file_path(name)).emit();
+}
+
+// Flushed at once, so that someone following the trace sees the pause as it
+// begins; a failed write ends the run at its next step, as any other does.
+void RunHost::note_pause(bool paused, double real_ms) {
+    detail::TraceEvent(paused ? "pause" : "resume").num("real", real_ms).emit();
+    if (run_.trace) run_.trace->flush();
 }
 
 // A run takes a snapshot before each untimed key and one at its end. Their

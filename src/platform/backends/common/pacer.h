@@ -11,6 +11,10 @@
 // program to catch up. Frames are shown at the frame boundaries of virtual
 // time, 60 per second. Real time is in milliseconds of the backend's own
 // steady clock.
+//
+// A pause (the Pause key) holds the virtual clock while real time goes on: on
+// resume the real time held is taken off as though it never passed, so the
+// program goes on exactly where it stopped and nothing it does changes.
 #pragma once
 
 #include <algorithm>
@@ -30,8 +34,17 @@ public:
         started_ = true;
         origin_ms_ = virtual_ms;
         origin_real_ = real_ms;
+        start_real_ = real_ms;
         next_frame_ms_ = virtual_ms;
     }
+
+    // The clock stands still from real time `real_ms` ...
+    void hold(double real_ms) { held_at_ = real_ms; }
+    // ... until `real_ms`, when it goes on from where it stood.
+    void resume(double real_ms) { origin_real_ += std::max(0.0, real_ms - held_at_); }
+    // Real milliseconds since start(), pauses included: a pause's own moments
+    // as the trace gives them.
+    double real_since_start(double real_ms) const { return real_ms - start_real_; }
 
     // The real moment that matches a virtual time. The virtual clock reaches
     // some 290 years; the real one is held to a century from the start, which
@@ -69,6 +82,8 @@ private:
     bool started_ = false;
     double origin_ms_ = 0;    // virtual
     double origin_real_ = 0;  // the real moment that matches origin_ms_
+    double start_real_ = 0;   // the real moment of start()
+    double held_at_ = 0;      // the real moment the clock was held at
     double next_frame_ms_ = 0;
 };
 

@@ -8,6 +8,11 @@
 // millisecond; frames are shown at most at 60 per second of virtual time, and
 // only when the picture changed.
 //
+// Pause. The Pause key holds the run where it stands: the clock stops, the
+// picture stays and the title says so; Pause again, or any other key (which
+// the program then does not get), lets it go on. Clicks do not end a pause,
+// and the window's own keys (Alt+Enter, PrintScreen, Ctrl+Q) still work.
+//
 // Frames go through an accelerated renderer's texture or straight into the
 // window's surface (window.h); closing the window, Ctrl+Q, SIGINT and SIGTERM
 // end the run with status 0 wherever the program is (system.h).
@@ -77,6 +82,8 @@ private:
     void handle(Host& host, const SDL_Event& event);
     void type(Host& host, const std::vector<int>& codes);
     void tap(Host& host, int x, int y);
+    // Holds the run until the pause ends (paused_ is cleared by a key).
+    void hold(Host& host);
     // Shows the frame. Background states that came and went since the last
     // one are shown first, in turn, each for a frame or until `until`, as far
     // as the flash rule lets them through.
@@ -97,6 +104,7 @@ private:
     SafeFlashes flashes_;
     double next_tick_ms_ = 0;      // advance() rests until the clock reaches this
     double next_poll_ms_ = 0;      // a polling kbhit looks at the window again from here
+    bool paused_ = false;
 };
 
 SdlBackend::SdlBackend(const RunOptions& options) : options_(options), flashes_(options.flashes) {
@@ -270,25 +278,61 @@ void SdlBackend::handle(Host& host, const SDL_Event& event) {
                 case WindowAction::quit: host.finish(0); break;
                 case WindowAction::toggle_fullscreen: window_->toggle_fullscreen(); break;
                 case WindowAction::screenshot: save_screenshot(); break;
+                case WindowAction::pause:
+                    if (paused_) {
+                        paused_ = false;
+                    } else {
+                        hold(host);
+                    }
+                    break;
                 case WindowAction::none: break;
+            }
+            if (paused_) {
+                // Any key but a modifier ends the pause, and goes no further.
+                if (out.action == WindowAction::none && !event.key.repeat && !is_modifier(event.key.keysym)) {
+                    paused_ = false;
+                }
+                keys_.drop_text();
+                break;
             }
             if (!out.codes.empty()) type(host, out.codes);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
             // A touch screen's taps come as clicks too.
-            if (event.button.button == SDL_BUTTON_LEFT) tap(host, event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_LEFT && !paused_) tap(host, event.button.x, event.button.y);
             break;
         case SDL_KEYUP: keys_.key_up(event.key.keysym); break;
         case SDL_TEXTINPUT:
+            if (paused_) break;
             for (int code : keys_.text(event.text.text)) type(host, {code});
             break;
         case SDL_TEXTEDITING:
-            if (event.edit.text[0] != '\0')
+            if (!paused_ && event.edit.text[0] != '\0')
                 for (int code : keys_.composing()) type(host, {code});
             break;
         default: break;
     }
+}
+
+// The clock stands from the moment the pause began until it ended; the
+// trace gets both moments, in real time since the clock started.
+void SdlBackend::hold(Host& host) {
+    start_clock(host);
+    paused_ = true;
+    const double from = real_ms(Clock::now());
+    pacer_.hold(from);
+    host.note_pause(true, pacer_.real_since_start(from));
+    window_->show_paused(true);
+    while (paused_) {
+        if (SDL_WaitEventTimeout(nullptr, kIdleWaitMs)) pump(host);
+        if (quit_signalled()) host.finish(0);
+        if (window_->needs_repaint()) present(host);
+    }
+    window_->show_paused(false);
+    const double to = real_ms(Clock::now());
+    pacer_.resume(to);
+    host.note_pause(false, pacer_.real_since_start(to));
 }
 
 // A click at window point (x, y): the key of the place it hit on the picture.

@@ -76,6 +76,24 @@ bool is_enter(SDL_Keycode sym) { return sym == SDLK_RETURN || sym == SDLK_KP_ENT
 
 }  // namespace
 
+bool is_modifier(const SDL_Keysym& key) {
+    switch (key.scancode) {
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_LGUI:
+        case SDL_SCANCODE_RCTRL:
+        case SDL_SCANCODE_RSHIFT:
+        case SDL_SCANCODE_RALT:
+        case SDL_SCANCODE_RGUI:
+        case SDL_SCANCODE_MODE:
+        case SDL_SCANCODE_CAPSLOCK:
+        case SDL_SCANCODE_NUMLOCKCLEAR:
+        case SDL_SCANCODE_SCROLLLOCK: return true;
+        default: return false;
+    }
+}
+
 KeyOutcome KeyTranslator::key_down(const SDL_Keysym& key, bool repeat) {
     text_taken_ = true;
     if (key.scancode == swallowed_) {
@@ -97,6 +115,7 @@ KeyOutcome KeyTranslator::key_down(const SDL_Keysym& key, bool repeat) {
     if (key.sym == SDLK_PRINTSCREEN) {
         return {{}, repeat ? WindowAction::none : WindowAction::screenshot};
     }
+    if (key.sym == SDLK_PAUSE) return {{}, repeat ? WindowAction::none : WindowAction::pause};
     if (auto named = named_key(key)) return {named_key_codes(*named), WindowAction::none};
 
     if (alt_chord(mod)) {

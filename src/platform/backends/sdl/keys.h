@@ -26,12 +26,17 @@ enum class WindowAction {
     toggle_fullscreen,  // Alt+Enter
     quit,               // Ctrl+Q
     screenshot,         // PrintScreen
+    pause,              // Pause (Break): holds the run, or lets it go on
 };
 
 struct KeyOutcome {
     std::vector<int> codes;  // one whole key: one code, or 0 and a scan code
     WindowAction action = WindowAction::none;
 };
+
+// A key that only changes others (Shift, Ctrl, Alt, the locks): it does not
+// end a pause.
+bool is_modifier(const SDL_Keysym& key);
 
 class KeyTranslator {
 public:
@@ -44,6 +49,12 @@ public:
     // An input method began composing with the latest key instead of typing
     // it: the key by its place, once (its later text is then not typed).
     std::vector<int> composing();
+    // The latest key is not typed after all (it ended a pause): its text,
+    // when it comes, is dropped.
+    void drop_text() {
+        text_taken_ = true;
+        place_ = -1;
+    }
 
 private:
     bool text_taken_ = false;  // the latest key-down produced its own codes

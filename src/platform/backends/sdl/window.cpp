@@ -29,6 +29,10 @@ Window::Window(int scale, bool fullscreen, ScaleMode mode) : mode_(mode) {
     }
 }
 
+void Window::show_paused(bool paused) {
+    SDL_SetWindowTitle(window_, paused ? "THE NEBULARK (paused: Pause or any key goes on)" : "THE NEBULARK");
+}
+
 void Window::open(int scale_option, bool fullscreen) {
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);

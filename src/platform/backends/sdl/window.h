@@ -42,6 +42,8 @@ public:
         texture_lost_ = true;
     }
     void toggle_fullscreen();
+    // The title says whether the run is paused.
+    void show_paused(bool paused);
     // The picture pixel under window point (x, y) (window points may be fewer
     // than the pixels drawn on a high-density screen); false off the picture.
     bool picture_at(int x, int y, int& picture_x, int& picture_y) const;

@@ -24,6 +24,12 @@
 // the program resumes and the backend moves them into the key queue. Taps and
 // clicks on the picture, and the page's key bar, come the same way.
 //
+// Pause. The Pause key, or the key bar's pause button, holds the run where it
+// stands: the clock stops, the canvas keeps its picture and the heading says
+// so. Pause again, the button, or any other key the presentation would take
+// (which it then does not get) lets it go on; taps on the picture do not. The
+// page's handlers only mark the pause; the backend holds at its next yield.
+//
 // Words. The backend listens to what the program draws (ScreenWords) and hands
 // the page the words on the screen for its live region at each key wait, at
 // each pause long enough to read, and empty when the screen is cleared; and the
@@ -81,7 +87,7 @@ constexpr double kIdleWaitMs = 1000;
 constexpr double kMaxFrameGapMs = 100;
 
 // What the page learns about the run (nebulark_js_state).
-enum PageEvent { kClockStart = 0, kWaitStart = 1, kWaitEnd = 2, kEnded = 3 };
+enum PageEvent { kClockStart = 0, kWaitStart = 1, kWaitEnd = 2, kEnded = 3, kPaused = 4, kResumed = 5 };
 
 // Keys typed while the program was suspended, whole keys in order. A program
 // that never reads would otherwise let them pile up without end.
@@ -91,6 +97,7 @@ DomKeyTranslator g_translator;
 // The address's #NAME changed while the page ran: the run ends at its next
 // yield and the chapter it names starts.
 bool g_chapter_changed = false;
+bool g_paused = false;  // the user asked for a pause, which has not ended
 // The page writes the event's key value at 0 and its physical key at 32.
 constexpr std::size_t kKeyTextField = 32;
 char g_key_text[2 * kKeyTextField] = {};
@@ -109,6 +116,7 @@ class CanvasBackend final : public Backend {
 public:
     explicit CanvasBackend(std::span<const ScreenTitle> titles) : titles_(titles) {
         nebulark_js_start();
+        g_paused = false;
         detail::set_drawing_listener(&words_);
     }
     ~CanvasBackend() override { detail::set_drawing_listener(nullptr); }
@@ -122,6 +130,8 @@ public:
 private:
     void start_clock(Host& host);
     void take_keys(Host& host);
+    // Holds the run while a pause is asked for.
+    void hold(Host& host);
     // Shows the frame. Background states that came and went since the last
     // one are shown first, in turn, each for a frame or until the real moment
     // `until` (page milliseconds), with a yield to the browser to paint them,
@@ -193,6 +203,7 @@ void CanvasBackend::advance(Host& host) {
     tell_words(false);
     release_flashes(host, due);
     nebulark_js_sleep(due - emscripten_get_now());
+    hold(host);
     take_keys(host);
 }
 
@@ -223,6 +234,7 @@ void CanvasBackend::wait_input(Host& host, bool blocking) {
     waiting_ = true;
     while (host.queue_empty()) {
         nebulark_js_wait_key(idle_wait_ms(host));
+        hold(host);
         // The key that ends the wait is typed at the moment it came.
         const double real_ms = pacer_.virtual_at(emscripten_get_now());
         if (real_ms > host.now_ms()) host.advance_clock_to(real_ms);
@@ -238,6 +250,22 @@ void CanvasBackend::end(Host& host, int status) {
     if (g_chapter_changed) return;  // another chapter starts at once
     if (host.frame_dirty()) present(host, 0);
     nebulark_js_state(kEnded, status);
+}
+
+// The clock stands from the moment the hold began until the pause ended; the
+// trace gets both moments, in real time since the clock started.
+void CanvasBackend::hold(Host& host) {
+    if (!g_paused) return;
+    const double from = emscripten_get_now();
+    pacer_.hold(from);
+    host.note_pause(true, pacer_.real_since_start(from));
+    nebulark_js_state(kPaused, host.now_ms());
+    while (g_paused && !g_chapter_changed) nebulark_js_wait_key(kIdleWaitMs);
+    g_paused = false;  // a new chapter starts unpaused
+    const double to = emscripten_get_now();
+    pacer_.resume(to);
+    host.note_pause(false, pacer_.real_since_start(to));
+    nebulark_js_state(kResumed, host.now_ms());
 }
 
 void CanvasBackend::take_keys(Host& host) {
@@ -361,6 +389,18 @@ EMSCRIPTEN_KEEPALIVE int nebulark_key_down(int character, int flags) {
     const DomOutcome out = g_translator.key_down(key);
     int result = out.taken ? 1 : 0;
     if (out.action == PageAction::toggle_fullscreen) result |= 2;
+    if (out.action == PageAction::pause) {
+        g_paused = !g_paused;
+        return result | 4;
+    }
+    if (g_paused) {
+        // A key the presentation would take ends the pause and goes no further.
+        if (out.taken && out.action == PageAction::none && !key.repeat && !is_modifier_key(key.key)) {
+            g_paused = false;
+            result |= 4;
+        }
+        return result;
+    }
     if (!out.codes.empty() && g_pending.size() < kMaxPendingKeys) {
         g_pending.push_back(out.codes);
         result |= 4;
@@ -372,6 +412,7 @@ EMSCRIPTEN_KEEPALIVE int nebulark_key_down(int character, int flags) {
 // Non-zero when a key was typed.
 EMSCRIPTEN_KEEPALIVE int nebulark_tap(int x, int y) {
     using namespace nebulark::platform;
+    if (g_paused) return 0;  // a tap on the picture does not end a pause by accident
     const int key = nebulark::detail::tap_key(x, y);
     if (key < 0 || g_pending.size() >= kMaxPendingKeys) return 0;
     g_pending.push_back({key});
@@ -381,7 +422,12 @@ EMSCRIPTEN_KEEPALIVE int nebulark_tap(int x, int y) {
 // A key of the page's key bar (Esc, Enter, Space, Q): one code.
 EMSCRIPTEN_KEEPALIVE int nebulark_press(int code) {
     using namespace nebulark::platform;
-    if (code <= 0 || code > 255 || g_pending.size() >= kMaxPendingKeys) return 0;
+    if (code <= 0 || code > 255) return 0;
+    if (g_paused) {
+        g_paused = false;  // as a key of the keyboard does, it ends the pause and goes no further
+        return 1;
+    }
+    if (g_pending.size() >= kMaxPendingKeys) return 0;
     g_pending.push_back({code});
     return 1;
 }
@@ -389,6 +435,13 @@ EMSCRIPTEN_KEEPALIVE int nebulark_press(int code) {
 // The address's #NAME changed: the run ends where it stands and starts anew at
 // the chapter named (or from the beginning, for a name that is none).
 EMSCRIPTEN_KEEPALIVE void nebulark_chapter_changed() { nebulark::platform::g_chapter_changed = true; }
+// The key bar's pause button: holds the run, or lets it go on. Non-zero, so
+// that the page wakes the program to see it.
+EMSCRIPTEN_KEEPALIVE int nebulark_pause() {
+    using namespace nebulark::platform;
+    g_paused = !g_paused;
+    return 1;
+}
 
 // The page's button to start again once a run has ended: the same run anew,
 // without loading the page again.

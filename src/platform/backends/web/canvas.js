@@ -8,7 +8,8 @@
 // test): frames shown, when the first one came, when the clock started and when
 // each key wait began and ended (real and virtual milliseconds), whether the
 // program waits for a key now, its exit status once it ended, with ?trace the
-// trace lines, and the picture itself at 640 x 480 (`picture`, a canvas).
+// trace lines, the pauses (`paused` now, and each pause's real and virtual
+// moments) and the picture itself at 640 x 480 (`picture`, a canvas).
 //
 // For those who cannot see the canvas, the page keeps a live region (#words)
 // with the words on the screen, and its title names the screen running. Once
@@ -56,6 +57,7 @@ mergeInto(LibraryManager.library, {
       }
       window.nebulark = {
         frames: 0, firstFrameMs: null, clockStart: null, waits: [], waiting: false, ended: null,
+        paused: false, pauses: [],
         trace: Nebulark.tracing() ? [] : null, picture: Nebulark.picture,
       };
       Nebulark.words('');
@@ -95,6 +97,15 @@ mergeInto(LibraryManager.library, {
       Nebulark.startTaps();
       Nebulark.startKeyBar();
       Nebulark.fit();
+    },
+
+    // The heading says whether the run is paused, and the key bar's button
+    // which way it goes.
+    showPaused: function(paused) {
+      var note = document.getElementById('paused');
+      if (note) note.hidden = !paused;
+      var button = document.getElementById('pause');
+      if (button) button.textContent = paused ? 'Go on' : 'Pause';
     },
 
     // ---- The screen's words, the title and the ending ---------------------------
@@ -308,6 +319,11 @@ mergeInto(LibraryManager.library, {
       var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
       bar.hidden = !touch;
       bar.addEventListener('pointerdown', function(event) {
+        if (event.target && event.target.id === 'pause') {
+          event.preventDefault();
+          if (_nebulark_pause()) Nebulark.wake();
+          return;
+        }
         var code = event.target && event.target.dataset ? Number(event.target.dataset.code) : 0;
         if (!code) return;
         event.preventDefault();
@@ -453,7 +469,19 @@ mergeInto(LibraryManager.library, {
     } else if (event === 3) {
       state.waiting = false;
       state.ended = value;
+      state.paused = false;
+      Nebulark.showPaused(false);
       Nebulark.ended(value);
+    } else if (event === 4) {
+      state.paused = true;
+      state.pauses.push({ real: real, virtual: value });
+      Nebulark.showPaused(true);
+    } else if (event === 5) {
+      state.paused = false;
+      var pause = state.pauses[state.pauses.length - 1];
+      pause.endReal = real;
+      pause.endVirtual = value;
+      Nebulark.showPaused(false);
     }
   },
 

@@ -54,6 +54,14 @@ char chord_label(std::string_view code) {
 
 }  // namespace
 
+bool is_modifier_key(std::string_view key) {
+    for (std::string_view name : {"Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "Super", "Hyper", "Fn",
+                                  "CapsLock", "NumLock", "ScrollLock"}) {
+        if (key == name) return true;
+    }
+    return false;
+}
+
 DomOutcome DomKeyTranslator::key_down(const DomKey& key) {
     if (!swallowed_.empty() && key.code == swallowed_) {
         if (key.repeat) return {{}, PageAction::none, true};
@@ -69,6 +77,7 @@ DomOutcome DomKeyTranslator::key_down(const DomKey& key) {
         swallowed_ = key.code;
         return {{}, key.repeat ? PageAction::none : PageAction::toggle_fullscreen, true};
     }
+    if (key.key == "Pause") return {{}, key.repeat ? PageAction::none : PageAction::pause, true};
     if (ctrl || key.meta) return {};
     if (auto named = named_key(key)) return {named_key_codes(*named), PageAction::none, true};
     if (alt) {

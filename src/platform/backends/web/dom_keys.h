@@ -29,6 +29,7 @@ struct DomKey {
 enum class PageAction {
     none,
     toggle_fullscreen,  // Alt+Enter
+    pause,              // Pause: holds the run, or lets it go on
 };
 
 struct DomOutcome {
@@ -36,6 +37,10 @@ struct DomOutcome {
     PageAction action = PageAction::none;
     bool taken = false;      // the page keeps the browser from acting on the key too
 };
+
+// A key that only changes others (Shift, Control, Alt, the locks): it does
+// not end a pause.
+bool is_modifier_key(std::string_view key);
 
 class DomKeyTranslator {
 public:

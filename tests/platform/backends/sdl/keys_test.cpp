@@ -113,6 +113,8 @@ TEST(KeyMap, KeysGiveTheirClassicCodes) {
          WindowAction::toggle_fullscreen},
         {"PrintScreen", keysym(SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN), std::nullopt, {},
          WindowAction::screenshot},
+        {"Pause", keysym(SDLK_PAUSE, SDL_SCANCODE_PAUSE), std::nullopt, {}, WindowAction::pause},
+        {"Ctrl+Break", keysym(SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_LCTRL), std::nullopt, {}, WindowAction::pause},
     };
     for (const Press& p : table) {
         KeyTranslator keys;
@@ -120,6 +122,26 @@ TEST(KeyMap, KeysGiveTheirClassicCodes) {
         EXPECT_EQ(press(keys, p, &action), p.codes) << p.name;
         EXPECT_EQ(action, p.action) << p.name;
     }
+}
+
+// The key that ends a pause is not typed: neither its text nor, on a layout
+// of another script, its place; the next key types as usual. Modifiers never
+// end a pause.
+TEST(KeyMap, TheKeyThatEndsAPauseTypesNothing) {
+    KeyTranslator keys;
+    EXPECT_TRUE(keys.key_down(keysym(SDLK_x, SDL_SCANCODE_X), false).codes.empty());
+    keys.drop_text();
+    EXPECT_EQ(keys.text("x"), std::vector<int>{});
+    keys.key_down(keysym(0x447, SDL_SCANCODE_X), false);  // Cyrillic che on the X key
+    keys.drop_text();
+    EXPECT_EQ(keys.composing(), std::vector<int>{});
+    EXPECT_EQ(keys.text("\xD1\x87"), std::vector<int>{});
+    keys.key_down(keysym(SDLK_g, SDL_SCANCODE_G), false);
+    EXPECT_EQ(keys.text("g"), std::vector<int>{'g'});
+    EXPECT_TRUE(nebulark::platform::is_modifier(keysym(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT)));
+    EXPECT_TRUE(nebulark::platform::is_modifier(keysym(SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK)));
+    EXPECT_FALSE(nebulark::platform::is_modifier(keysym(SDLK_x, SDL_SCANCODE_X)));
+    EXPECT_FALSE(nebulark::platform::is_modifier(keysym(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)));
 }
 
 // An input method that composes takes the key's text; the key still types,

@@ -9,7 +9,8 @@
 # shows the Big Bang's flash at no more than three blinks a second (each white
 # blink a frame of its own with --flashes as-drawn), and
 # ends with status 0 at once on Ctrl+Q, on a window close and on SIGTERM /
-# SIGINT (also with its X server stopped). With no display, or when the X
+# SIGINT (also with its X server stopped), and holds the run on Pause without
+# a change to it. With no display, or when the X
 # server goes away, it says so in one line and ends with status 1. Two windows
 # sharing a screenshot folder never write over each other's pictures.
 #
@@ -307,6 +308,58 @@ flash=$(flash_frames "$WORK/flash-as-drawn.jsonl") || fail "no flash in the trac
 read -r white black blinks most <<<"$flash"
 ((white >= 30 && black >= 20)) || fail "with --flashes as-drawn the window showed $white white and $black black frames during the flash (at least 30 and 20)"
 note "the Big Bang's flash as drawn: $white white and $black black frames shown during its 50 passes"
+
+# ---- Pause in the middle of the title animation ----------------------------------------
+# Pause holds the run for 3 s in all: the title says so, the picture stays, a
+# click does not end it, and the x that ends the first half is not read. The
+# trace up to the title's key wait is a headless run's to that wait, times
+# included, with a pause and a resume event for each half.
+"$BIN" --headless --trace "$WORK/title-trace.jsonl" >/dev/null 2>&1
+grep -v '"ev":"exit"' "$WORK/title-trace.jsonl" >"$WORK/title-events.txt"
+"$BIN" --scale-mode integer --trace "$WORK/pause.jsonl" >/dev/null 2>"$WORK/pause.err" &
+PID=$!
+PIDS+=("$PID")
+W=$(window_of "$PID") || exit 1
+xdotool windowfocus "$W"
+sleep 1.5
+paused_title='THE NEBULARK (paused: Pause or any key goes on)'
+xdotool key Pause
+for _ in $(seq 100); do [[ $(xdotool getwindowname "$W") == "$paused_title" ]] && break; sleep 0.02; done
+[[ $(xdotool getwindowname "$W") == "$paused_title" ]] || fail "after Pause the window is titled '$(xdotool getwindowname "$W")'"
+grab "$W" "$WORK/held1.png"
+sleep 1.6
+grab "$W" "$WORK/held2.png"
+same_picture "$WORK/held1.png" "$WORK/held2.png" || fail "the picture changed while the run was paused"
+same_picture "$WORK/held1.png" "$WORK/title-x2.png" && fail "the title animation was over before the pause"
+xdotool key x
+for _ in $(seq 100); do [[ $(xdotool getwindowname "$W") == "THE NEBULARK" ]] && break; sleep 0.02; done
+[[ $(xdotool getwindowname "$W") == "THE NEBULARK" ]] || fail "a key did not end the pause"
+sleep 0.3
+xdotool key Pause
+sleep 0.2
+xdotool mousemove --window "$W" 640 480 click 1
+sleep 1.5
+[[ $(xdotool getwindowname "$W") == "$paused_title" ]] || fail "a click on the picture ended the pause"
+xdotool key Pause
+await_picture "$W" "$WORK/title-x2.png" "the finished title after two pauses"
+grep -v '"ev":"pause"\|"ev":"resume"' "$WORK/pause.jsonl" >"$WORK/pause-events.txt"
+cmp -s "$WORK/pause-events.txt" "$WORK/title-events.txt" ||
+    fail "a paused run's trace differs from a headless run's to the title's key wait: $(diff "$WORK/pause-events.txt" "$WORK/title-events.txt" | head -n 4)"
+held=$(python3 - "$WORK/pause.jsonl" <<'PY'
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1])]
+marks = [e for e in events if e["ev"] in ("pause", "resume")]
+if [e["ev"] for e in marks] != ["pause", "resume", "pause", "resume"]:
+    sys.exit("pause events %s" % [e["ev"] for e in marks])
+if marks[0]["t"] != marks[1]["t"] or marks[2]["t"] != marks[3]["t"]:
+    sys.exit("the virtual clock moved during a pause")
+print(round(marks[1]["real"] - marks[0]["real"] + marks[3]["real"] - marks[2]["real"]))
+PY
+) || fail "the pause events: $held"
+((held >= 2800)) || fail "the pauses held the run for $held ms, not about 3000"
+kill -TERM "$PID"
+wait "$PID" 2>/dev/null
+note "Pause held the title animation for $held ms; its trace is a headless run's, with 2 pause and 2 resume events, and the keys and the click made meanwhile were not read"
 
 # ---- Partial changes after resizes and full-screen switches ----------------------------
 # The title animation changes small areas frame after frame; the window is

@@ -112,6 +112,23 @@ TEST(DomKeys, KeysGiveTheWindowsCodes) {
     }
 }
 
+// Pause holds the run (the page keeps the key); held down, it does not let
+// the run go on again. Modifiers alone never end a pause.
+TEST(DomKeys, PauseIsThePagesAndModifiersAreNotKeys) {
+    DomKeyTranslator keys;
+    auto out = keys.key_down(dom_key("Pause", "Pause"));
+    EXPECT_EQ(out.action, PageAction::pause);
+    EXPECT_TRUE(out.taken);
+    EXPECT_TRUE(out.codes.empty());
+    out = keys.key_down(dom_key("Pause", "Pause", kNone, true));
+    EXPECT_EQ(out.action, PageAction::none);
+    EXPECT_TRUE(out.codes.empty());
+    for (const char* name : {"Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock"}) {
+        EXPECT_TRUE(nebulark::platform::is_modifier_key(name)) << name;
+    }
+    for (const char* name : {"a", "Escape", "Enter", " ", "Pause"}) EXPECT_FALSE(nebulark::platform::is_modifier_key(name)) << name;
+}
+
 // The same key, named by the browser, the window and the key script, types the
 // same codes in all three.
 TEST(DomKeys, NamedKeysTypeAsInTheWindowAndTheKeyScript) {
