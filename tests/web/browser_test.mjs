@@ -730,6 +730,9 @@ if (figures.pace) {
   console.log(`pace: title animation ${p.realMs.toFixed(1)} ms real for ${p.virtualMs.toFixed(1)} ms virtual ` +
               `(${((p.ratio - 1) * 100).toFixed(2)} %)`);
 }
+if (figures.pausedMs) {
+  console.log(`pause: the title animation held ${figures.pausedMs.toFixed(0)} ms in two pauses, its trace a headless run's`);
+}
 if (figures.film) {
   const f = figures.film;
   console.log(`pace: story film ${f.realMs.toFixed(1)} ms real for ${f.virtualMs.toFixed(1)} ms virtual ` +
