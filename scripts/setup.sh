@@ -24,6 +24,8 @@ for arg in "$@"; do
 done
 if ((tests)); then
   PACKAGES+=(xvfb xdotool imagemagick python3)
+  # Clips (--record) are encoded and, in their test, decoded again by ffmpeg.
+  PACKAGES+=(ffmpeg)
   # The Debian package's check: shlibdeps, lintian and the desktop validators.
   PACKAGES+=(dpkg-dev lintian desktop-file-utils appstream mandoc)
 fi

@@ -37,9 +37,9 @@ BELOW = {
 
 # The backends see the runtime only through its side of the seam: the backend
 # interface and the options, the start, the key script typing, the picture
-# files and the messages.
+# files and clips, and the messages.
 SEAM = {"run/backend.h", "run/options.h", "run/keyscript.h", "run/launch.h", "run/key_feeder.h",
-        "run/runner.h", "run/png.h", "run/usage.h"}
+        "run/runner.h", "run/png.h", "run/clip.h", "run/usage.h"}
 # The page's own calls (a tap, the words of the live region) come from the
 # browser between the runtime's calls into the backend, with no Host to ask.
 PAGE = {"draw/taps.h", "draw/screen_words.h", "run/key_queue.h"}

@@ -96,7 +96,12 @@ int launch(int argc, char** argv, const Presentation& presentation) {
 
     std::unique_ptr<Backend> backend;
     if (cl.options.headless) {
-        backend = make_headless_backend(cl.options);
+        try {
+            backend = make_headless_backend(cl.options);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "nebulark: %s\n", e.what());  // a clip that cannot be written
+            return 1;
+        }
     } else {
         try {
             backend = make_sdl_backend(cl.options);

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "run/clip.h"
 #include "run/options.h"
 
 namespace nebulark::platform {
@@ -40,9 +41,7 @@ wait, once the program has waited for input for the dwell time. In a window,
 the script is typed the same way and the keyboard works beside it.
 
 Keys in the window: Alt+Enter switches full screen on and off, PrintScreen
-saves a screenshot (nebulark-0001.png and up), Pause holds the presentation
-until Pause or any other key (which the presentation does not get). Every
-other key, Escape and
+saves a screenshot (nebulark-0001.png and up). Every other key, Escape and
 Enter included, goes to the presentation. Closing the window, Ctrl+Q, or an
 interrupt, termination or hangup signal ends the program at once with status 0
 (a headless run too), the trace written to its exit event.
@@ -189,9 +188,16 @@ void refuse_outputs_over_inputs(const RunOptions& o, const std::vector<std::stri
                              platform::quoted(key_file, 256));
         }
     }
-    if (o.snap_dir.empty()) return;
     std::vector<std::pair<const char*, std::string>> files{{"--trace", o.trace_file}};
     for (const std::string& key_file : key_files) files.emplace_back("--keys-file", key_file);
+    // A clip over the trace or a key file.
+    for (const auto& [option, file] : files) {
+        if (!o.record_file.empty() && !file.empty() && same_place(o.record_file, file)) {
+            throw UsageError("--record " + platform::quoted(o.record_file, 256) + " is the file of " + option);
+        }
+    }
+    if (o.snap_dir.empty()) return;
+    files.emplace_back("--record", o.record_file);
     for (const auto& [option, file] : files) {
         if (!file.empty() && where_a_snapshot_goes(file, o.snap_dir)) {
             throw UsageError(std::string(option) + " " + platform::quoted(file, 256) + " lies where the snapshots of --snap " +
@@ -207,7 +213,7 @@ struct Parsing {
     CommandLine& cl;
     std::span<const Chapter> chapters;
     std::string option;  // the option as given, for messages
-    bool have_keys = false, have_key_file = false;
+    bool have_keys = false, have_key_file = false, have_record_scale = false;
     std::vector<std::string> key_files;  // every --keys-file, though only the last one's keys count
 
     RunOptions& o() { return cl.options; }
@@ -376,6 +382,34 @@ constexpr Option kOptions[] = {
                                       chapter_names(p.chapters));
              }
          }},
+    {.name = "--record",
+     .arg = "FILE",
+     .help = "with --headless: record what the window would show\n"
+             "as a clip, by FILE's extension: .mp4 (H.264), .webm\n"
+             "(VP9), .gif or .png (animated PNG); 60 frames per\n"
+             "second of virtual time (a GIF 50), flashes as\n"
+             "--flashes says; needs ffmpeg",
+     .set =
+         [](Parsing& p, const char* file) {
+             p.o().record_file = file;
+             if (!clip_format(p.o().record_file)) {
+                 throw UsageError("--record needs a file ending in .mp4, .webm, .gif or .png, not " +
+                                  platform::quoted(file, 256));
+             }
+         }},
+    {.name = "--record-scale",
+     .arg = "N",
+     .help = "enlarge the clip N times, pixel by pixel (1 to 8; an\n"
+             "MP4 or WebM by an even factor, at least 2, so that\n"
+             "its colours stay sharp)",
+     .set =
+         [](Parsing& p, const char* text) {
+             const char* range = "a whole number from 1 to 8";
+             const double n = number_arg(p.option, text, 1, 8, false, range);
+             if (n != std::floor(n)) throw UsageError(p.option + " needs " + range + ", not " + platform::quoted(text));
+             p.o().record_scale = static_cast<int>(n);
+             p.have_record_scale = true;
+         }},
     {.name = "--help",
      .alias = "-h",
      .help = "show this text",
@@ -503,7 +537,10 @@ CommandLine parse_command_line(int argc, char** argv, std::span<const Chapter> c
         parsing.option = arg;
         option->set(parsing, value);
     }
-    refuse_outputs_over_inputs(cl.options, parsing.key_files);
+    const RunOptions& o = cl.options;
+    if (!o.record_file.empty() && !o.headless) throw UsageError("--record needs --headless");
+    if (parsing.have_record_scale && o.record_file.empty()) throw UsageError("--record-scale needs --record");
+    refuse_outputs_over_inputs(o, parsing.key_files);
     return cl;
 }
 

@@ -36,6 +36,8 @@ struct RunOptions {
     bool fullscreen = false;
     FlashMode flashes = FlashMode::safe;
     std::string screenshot_dir;  // PrintScreen PNGs; empty: the working directory
+    std::string record_file;   // headless: the run as a clip (run/clip.h); empty: none
+    int record_scale = 1;      // the clip's enlargement
     // Receives every trace line (without its newline) as well as, or instead of,
     // the trace file: in-process runs collect their trace this way.
     std::function<void(std::string_view line)> trace_lines;

@@ -113,6 +113,12 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndTheUsage) {
         {{"--flashes", "slow"}, "slow"},
         {{"--headless=yes"}, "--headless"},
         {{"--start"}, "--start"},
+        {{"--headless", "--record", "clip.avi"}, "clip.avi"},
+        {{"--headless", "--record", "clip"}, ".mp4, .webm, .gif or .png"},
+        {{"--record", "clip.gif"}, "--record needs --headless"},
+        {{"--headless", "--record-scale", "2"}, "--record-scale needs --record"},
+        {{"--headless", "--record", "clip.gif", "--record-scale", "9"}, "9"},
+        {{"--headless", "--record", "clip.gif", "--record-scale", "1.5"}, "1.5"},
     };
     for (const auto& [args, named] : table) {
         const Result r = run_program(args);
@@ -536,6 +542,36 @@ TEST(CommandLine, OutputsNeverFollowALinkNorWriteOverAnInput) {
              return with({"--trace", (d / "trace.jsonl").string(), "--keys-file", (d / "keys").string()});
          },
          2, "is the key file", [](const fs::path& d) { EXPECT_EQ(slurp(d / "keys"), "Space\n"); }},
+        {"the clip is the key file",
+         [&](const fs::path& d) {
+             plant(d / "keys.gif", "Space\n");
+             return with({"--keys-file", (d / "keys.gif").string(), "--record", (d / "keys.gif").string()});
+         },
+         2, "is the file of --keys-file", [](const fs::path& d) { EXPECT_EQ(slurp(d / "keys.gif"), "Space\n"); }},
+        {"the clip is the trace",
+         [&](const fs::path& d) { return with({"--trace", (d / "t.png").string(), "--record", (d / "t.png").string()}); },
+         2, "is the file of --trace", [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "t.png")); }},
+        {"a link in place of the clip",
+         [&](const fs::path& d) {
+             plant(d / "mine", "precious");
+             fs::create_symlink(d / "mine", d / "clip.gif");
+             return with({"--record", (d / "clip.gif").string()});
+         },
+         1, "a link has that name",
+         [](const fs::path& d) {
+             EXPECT_EQ(slurp(d / "mine"), "precious");
+             EXPECT_TRUE(fs::is_symlink(d / "clip.gif"));
+         }},
+        {"a clip into a folder that is not there",
+         [&](const fs::path& d) { return with({"--record", (d / "none/clip.mp4").string()}); },
+         1, "cannot open clip folder", [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "none")); }},
+        {"a clip folder others may write in",
+         [&](const fs::path& d) {
+             fs::create_directory(d / "open");
+             fs::permissions(d / "open", fs::perms::all);
+             return with({"--record", (d / "open/clip.webm").string()});
+         },
+         1, "others may write in it", [](const fs::path& d) { EXPECT_TRUE(names_in(d / "open").empty()); }},
         {"the trace where a snapshot goes",
          [&](const fs::path& d) { return with({"--trace", snaps(d) + "/0002.png", "--snap", snaps(d)}); },
          2, "lies where the snapshots", [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "snaps")); }},

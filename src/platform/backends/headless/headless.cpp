@@ -6,9 +6,18 @@
 // and the script has nothing left, the run ends with status 3. An interrupt,
 // termination or hangup signal ends the run as closing the window does, with
 // status 0 and the trace written to its exit event.
+//
+// With --record the run becomes a clip of what the window would show: a
+// frame at each frame boundary of virtual time (run/clip.h). A run that ends
+// because its keys ran out holds its last picture for the dwell, as a wait
+// with a key to come would.
 #include <csignal>
 #include <memory>
+#include <optional>
+#include <utility>
 
+#include "core/clock.h"
+#include "run/clip.h"
 #include "run/key_feeder.h"
 #include "run/launch.h"
 
@@ -34,7 +43,13 @@ extern "C" void on_headless_quit_signal(int signal) {
 
 class HeadlessBackend final : public Backend {
 public:
-    explicit HeadlessBackend(const RunOptions& options) : keys_(options.keys, options.dwell_ms, true) {
+    explicit HeadlessBackend(const RunOptions& options)
+        : keys_(options.keys, options.dwell_ms, true), dwell_ns_(clock_ns(options.dwell_ms)) {
+        if (!options.record_file.empty()) {
+            const ClipFormat format = clip_format(options.record_file).value_or(ClipFormat::apng);
+            frames_.emplace(clip_frame_rate(format));
+            clip_ = start_clip(options.record_file, format, options.record_scale, options.max_time_ms);
+        }
         g_quit_signal = 0;
         struct sigaction action {};
         action.sa_handler = &on_headless_quit_signal;
@@ -50,6 +65,7 @@ public:
     void advance(Host& host) override {
         if (g_quit_signal) host.finish(0);
         keys_.advance(host);
+        if (clip_ && frames_->due(detail::now_ns())) record(host, detail::now_ns());
     }
 
     void wait_input(Host& host, bool blocking) override {
@@ -57,10 +73,31 @@ public:
         if (keys_.wait(host, blocking) == KeyFeeder::Wait::done) host.finish(3);
     }
 
-    void end(Host&, int) override { keys_.report_drops(); }
+    void end(Host& host, int status) override {
+        keys_.report_drops();
+        if (!clip_) return;
+        if (status == 1) {
+            clip_.reset();  // a failed run leaves no clip
+            return;
+        }
+        record(host, detail::now_ns() + (status == 3 ? dwell_ns_ : 0));
+        std::exchange(clip_, nullptr)->finish();
+    }
 
 private:
+    // The frames due by `until_ns`, of the picture as it stands; before them,
+    // a frame for each background that came and went since the last.
+    void record(Host& host, std::int64_t until_ns) {
+        const Host::Frame frame = host.frame();
+        for (const auto& palette : frame.passed) clip_->add(frame.colours, palette, 1);
+        const auto passed = static_cast<std::int64_t>(frame.passed.size());
+        clip_->add(frame.colours, frame.palette, frames_->take(until_ns, passed));
+    }
+
     KeyFeeder keys_;
+    std::int64_t dwell_ns_;
+    std::optional<ClipFrames> frames_;
+    std::unique_ptr<ClipWriter> clip_;
     struct sigaction previous_[std::size(kQuitSignals)] {};
 };
 
