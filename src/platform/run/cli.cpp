@@ -354,9 +354,10 @@ constexpr Option kOptions[] = {
     {.name = "--flashes",
      .arg = "MODE",
      .choices = "safe|as-drawn",
-     .help = "window: safe (default) shows the background's blinks\n"
-             "at no more than three flashes a second, as-drawn\n"
-             "at the program's own pace (some twenty a second)",
+     .help = "window and --record: safe (default) shows the\n"
+             "background's blinks at no more than three flashes a\n"
+             "second, as-drawn at the program's own pace (some\n"
+             "twenty a second)",
      .set =
          [](Parsing& p, const char* text) {
              const std::string mode = text;

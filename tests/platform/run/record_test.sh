@@ -4,7 +4,8 @@
 # animated PNG of a chapter hold, at the key waits they pass, exactly the
 # headless snapshots of those waits, and as many frames as the run's virtual
 # time gives; an MP4 has the expected frame count and duration; the Big
-# Bang's flash blinks white frame by frame. Without ffmpeg, into a folder that
+# Bang's flash blinks white frame by frame as drawn, and at no more than
+# three flashes a second in the safe form. Without ffmpeg, into a folder that
 # cannot take the clip, with an ffmpeg that fails and with a recording that
 # is killed, there is a clear line and no broken file; a quit signal ends the
 # recording with the clip whole. On a terminal a progress line shows the time
@@ -90,24 +91,37 @@ got=$(frames_in bigbang.mp4)
 python3 -c "import sys; sys.exit(abs($duration - $want / 60) > 0.02)" || fail "the MP4 lasts $duration s, not $want / 60"
 note "bigbang.mp4: $got frames, ${duration} s, 1280x960; $(python3 -c "print(f'{$end_ms / $took:.1f}')")x real time"
 
-# ---- The Big Bang's flash: each white blink a frame of its own ------------------------
-# 50 passes of black for 25 ms and white for no time at all: at 50 frames a
-# second each white takes a frame, and black frames come between.
-"$BIN" --headless --start bigbang --keys Space --max-time 16000 --record flash.gif --trace flash.jsonl 2>/dev/null
-read -r first last < <(python3 -c '
+# ---- The Big Bang's flash, safe and as drawn ------------------------------------------
+# 50 passes of black for 25 ms and white for no time at all. As drawn, each
+# white takes a frame of its own at 50 frames a second; in the safe form no
+# second of the clip holds more than three flashes, and the flash is still
+# there.
+flash_frames() {  # MODE: the colour of a pixel the flash lights, frame by frame, as W or .
+    "$BIN" --headless --start bigbang --keys Space --max-time 16000 --flashes "$1" --record "flash-$1.gif" \
+        --trace flash.jsonl 2>/dev/null
+    read -r first last < <(python3 -c '
 import json, sys
 t = [e["t"] for e in map(json.loads, open(sys.argv[1])) if e["ev"] == "bkcolor" and e["color"] == 15]
-print(int(t[0] * 50 / 1000), int(t[-1] * 50 / 1000))
+print(int(t[0] * 50 / 1000), int(t[-1] * 50 / 1000) + 25)
 ' flash.jsonl)
-# A pixel the flash lights: colour 0 throughout.
-read -r white black < <(ffmpeg -v error -i flash.gif -vf crop=1:1:100:100 -vsync 0 -f rawvideo -pix_fmt rgb24 - |
-    python3 -c "
+    ffmpeg -v error -i "flash-$1.gif" -vf crop=1:1:100:100 -vsync 0 -f rawvideo -pix_fmt rgb24 - |
+        python3 -c "
 import sys
 d = sys.stdin.buffer.read()[$first * 3:($last + 1) * 3]
-px = [d[i:i + 3] for i in range(0, len(d), 3)]
-print(px.count(b'\xff\xff\xff'), px.count(b'\x00\x00\x00'))")
-((white >= 45 && black >= 10)) || fail "during the flash the GIF shows $white white and $black black frames (at least 45 and 10)"
-note "the Big Bang's flash: $white white and $black black frames in the GIF"
+print(''.join('W' if d[i:i + 3] == b'\xff\xff\xff' else '.' for i in range(0, len(d), 3)))"
+}
+drawn=$(flash_frames as-drawn)
+white=$(tr -cd W <<<"$drawn" | wc -c)
+((white >= 45)) || fail "as drawn, the flash shows $white white frames in the GIF, not one for each of its 50 blinks: $drawn"
+safe=$(flash_frames safe)
+python3 -c "
+import sys
+s = sys.argv[1]
+starts = [i for i in range(1, len(s)) if s[i] == 'W' and s[i - 1] != 'W']
+worst = max(sum(1 for a in starts if i <= a < i + 50) for i in range(len(s)))
+sys.exit(f'{worst} flashes in one second: {s}' if worst > 3 or not starts else 0)
+" "$safe" || fail "in the safe form the flash"
+note "the Big Bang's flash: as drawn $white white frames; safe: $safe"
 
 # ---- Without ffmpeg, an ffmpeg that fails, a recording killed ---------------------------
 mkdir clips

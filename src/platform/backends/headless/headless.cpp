@@ -8,7 +8,9 @@
 // status 0 and the trace written to its exit event.
 //
 // With --record the run becomes a clip of what the window would show: a
-// frame at each frame boundary of virtual time (run/clip.h). A run that ends
+// frame at each frame boundary of virtual time (run/clip.h), the background's
+// blinks shown as the window shows them, in the safe form unless --flashes
+// as-drawn (backends/common/flashes.h). A run that ends
 // because its keys ran out holds its last picture for the dwell, as a wait
 // with a key to come would.
 #include <csignal>
@@ -16,6 +18,7 @@
 #include <optional>
 #include <utility>
 
+#include "backends/common/flashes.h"
 #include "core/clock.h"
 #include "run/clip.h"
 #include "run/key_feeder.h"
@@ -44,7 +47,8 @@ extern "C" void on_headless_quit_signal(int signal) {
 class HeadlessBackend final : public Backend {
 public:
     explicit HeadlessBackend(const RunOptions& options)
-        : keys_(options.keys, options.dwell_ms, true), dwell_ns_(clock_ns(options.dwell_ms)) {
+        : keys_(options.keys, options.dwell_ms, true), dwell_ns_(clock_ns(options.dwell_ms)),
+          flashes_(options.flashes) {
         if (!options.record_file.empty()) {
             const ClipFormat format = clip_format(options.record_file).value_or(ClipFormat::apng);
             frames_.emplace(clip_frame_rate(format));
@@ -86,16 +90,19 @@ public:
 
 private:
     // The frames due by `until_ns`, of the picture as it stands; before them,
-    // a frame for each background that came and went since the last.
+    // a frame for each blink of the background since the last that reaches
+    // the screen.
     void record(Host& host, std::int64_t until_ns) {
         const Host::Frame frame = host.frame();
-        for (const auto& palette : frame.passed) clip_->add(frame.colours, palette, 1);
-        const auto passed = static_cast<std::int64_t>(frame.passed.size());
-        clip_->add(frame.colours, frame.palette, frames_->take(until_ns, passed));
+        const auto palettes = flashes_.frames(frame);
+        for (std::size_t i = 0; i + 1 < palettes.size(); ++i) clip_->add(frame.colours, palettes[i], 1);
+        const auto blinks = static_cast<std::int64_t>(palettes.size()) - 1;
+        clip_->add(frame.colours, palettes.back(), frames_->take(until_ns, blinks));
     }
 
     KeyFeeder keys_;
     std::int64_t dwell_ns_;
+    SafeFlashes flashes_;
     std::optional<ClipFrames> frames_;
     std::unique_ptr<ClipWriter> clip_;
     struct sigaction previous_[std::size(kQuitSignals)] {};
