@@ -26,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/clip.h"
@@ -41,22 +42,23 @@ namespace {
 
 std::string shown(const std::string& path) { return quoted(path, 256); }
 
-// The first executable ffmpeg in the PATH's folders; empty when none.
+// The first executable ffmpeg in the PATH's folders (an empty one is the
+// working directory); empty when none.
 std::string find_ffmpeg() {
     const char* path = std::getenv("PATH");
-    const std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    std::size_t from = 0;
+    std::string_view folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
     for (;;) {
-        const std::size_t colon = folders.find(':', from);
-        std::string folder = folders.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
-        if (folder.empty()) folder = ".";
-        const std::string candidate = folder + "/ffmpeg";
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        std::string candidate;
+        candidate.reserve(folder.size() + 8);
+        candidate.append(folder.empty() ? std::string_view(".") : folder).append("/ffmpeg");
         struct stat st {};
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
             return candidate;
         }
-        if (colon == std::string::npos) return {};
-        from = colon + 1;
+        if (colon == std::string_view::npos) return {};
+        folders.remove_prefix(colon + 1);
     }
 }
 
