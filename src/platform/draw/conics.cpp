@@ -26,7 +26,6 @@ using detail::KeptRing;
 using detail::outline_rows;
 using detail::Painter;
 using detail::RowWidths;
-using detail::stroke;
 using detail::Sweep;
 namespace kept_outlines = detail::kept_outlines;
 
@@ -51,7 +50,7 @@ struct RowWriter {
         x1 = std::min(x1, c.x1);
         if (x0 > x1) return;
         if (sweep.full) {
-            if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.clipped_run(x0, x1, y);
+            if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.span(x0, x1, y);
             return;
         }
         x0 = std::max(x0, x_lo);
@@ -63,7 +62,7 @@ struct RowWriter {
         if (!at_centre) {
             const int all = sweep.run_side(static_cast<double>(x0 - cx) * inv_a, static_cast<double>(x1 - cx) * inv_a, v);
             if (all == 1) {
-                if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.clipped_run(x0, x1, y);
+                if (pattern) p.pattern_span(x0, x1, y, pattern, fill_colour); else p.span(x0, x1, y);
                 return;
             }
             if (all == 0) {
@@ -255,7 +254,7 @@ void sector(int x, int y, int start, int end, int xr, int yr) {
             const double t = deg * (std::numbers::pi / 180.0);
             const i64 ex = cx + std::llround(static_cast<double>(xr) * std::cos(t));
             const i64 ey = cy - std::llround(static_cast<double>(yr) * std::sin(t));
-            stroke(p, cx, cy, ex, ey, 0xFFFF, thick ? -1 : 0, thick ? 3 : 1);
+            p.line(cx, cy, ex, ey, 0xFFFF, thick ? -1 : 0, thick ? 3 : 1);
         }
     }
 }

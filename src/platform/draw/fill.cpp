@@ -58,7 +58,7 @@ public:
     void run(Painter& p, int sx, int sy, const std::uint8_t* pattern, std::uint8_t colour) {
         FillRun f = take_run(sx, sy, 1, 1, 0);
         for (;;) {
-            p.pattern_run(f.left, f.right, f.y, pattern, colour);
+            p.pattern_span(f.left, f.right, f.y, pattern, colour);
             // Back: only where the run reaches past its parent.
             const int back = f.y - f.dir;
             if (f.parent_left > f.parent_right) {

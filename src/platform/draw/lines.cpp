@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// lines.cpp - pixels, lines, rectangles and polygons, and the stepping of a
-// line that every stroke shares.
+// lines.cpp - pixels, lines, rectangles and polygons, all stepped by the
+// Painter's one line stepper.
 #include "draw/painter.h"
 #include "platform.h"
 
@@ -10,80 +10,6 @@
 
 namespace nebulark {
 
-namespace detail {
-
-__extension__ using i128 = __int128;
-
-void stroke(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, int first, int count) {
-    const i64 dx = x2 - x1, dy = y2 - y1;
-    const bool xmajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
-    const i64 m1 = xmajor ? x1 : y1, c1 = xmajor ? y1 : x1;
-    const i64 dm = xmajor ? dx : dy, dc = xmajor ? dy : dx;
-    const i64 n = dm < 0 ? -dm : dm;
-    const i64 sm = dm < 0 ? -1 : 1, sc = dc < 0 ? -1 : 1;
-    const i64 adc = dc < 0 ? -dc : dc;
-    const Clip& c = p.clip();
-    const i64 lo = xmajor ? c.x0 : c.y0, hi = xmajor ? c.x1 : c.y1;
-    const i64 clo = xmajor ? c.y0 : c.x0, chi = xmajor ? c.y1 : c.x1;
-    if (c.empty()) return;
-
-    // The steps whose main coordinate lies inside the clip rectangle.
-    i64 ilo, ihi;
-    if (sm > 0) {
-        ilo = std::max<i64>(0, lo - m1);
-        ihi = std::min<i64>(n, hi - m1);
-    } else {
-        ilo = std::max<i64>(0, m1 - hi);
-        ihi = std::min<i64>(n, m1 - lo);
-    }
-    if (ilo > ihi) return;
-    if (adc == 0 && pattern == 0xFFFF) {
-        // A solid axis-parallel line, such as the line sweep's columns: whole
-        // rows (or columns) of the stroke at once.
-        const i64 m_lo = std::min(m1 + sm * ilo, m1 + sm * ihi);
-        const i64 m_hi = std::max(m1 + sm * ilo, m1 + sm * ihi);
-        const i64 a = std::max(c1 + first, clo), b = std::min(c1 + first + count - 1, chi);
-        if (a > b) return;
-        if (xmajor) {
-            for (i64 y = a; y <= b; ++y) p.span(m_lo, m_hi, y);
-        } else {
-            p.column(a, b, m_lo, m_hi);
-        }
-        return;
-    }
-    if (pattern == 0xFFFF && first == 0 && count == 1) {
-        // The common solid hairline, text strokes among them.
-        p.hairline(x1, y1, x2, y2);
-        return;
-    }
-    // cross(i) = c1 + sc * floor((2 i adc + n) / 2n), carried from step to step
-    // as a quotient and remainder; only the first step needs the wide division.
-    const i64 den = 2 * std::max<i64>(n, 1);
-    const i128 num0 = i128{2} * ilo * adc + n;
-    i64 q = static_cast<i64>(num0 / den), rem = static_cast<i64>(num0 % den);
-    for (i64 i = ilo; i <= ihi; ++i, rem += 2 * adc) {
-        if (rem >= den) {
-            rem -= den;
-            ++q;
-        }
-        if (pattern != 0xFFFF && !((pattern >> (15 - (i & 15))) & 1)) continue;
-        const i64 m = m1 + sm * i;
-        const i64 cross = c1 + sc * q;
-        if (!xmajor) {
-            // Across a steep line the pixels of one step lie side by side in a row.
-            p.short_span(std::max(cross + first, clo), std::min(cross + first + count - 1, chi), m);
-            continue;
-        }
-        for (int k = first; k < first + count; ++k) {
-            const i64 cc = cross + k;
-            if (cc < clo || cc > chi) continue;
-            p.pixel(m, cc);
-        }
-    }
-}
-
-}  // namespace detail
-
 namespace {
 
 using detail::Clip;
@@ -91,13 +17,12 @@ using detail::colour_number;
 using detail::current_clip;
 using detail::i64;
 using detail::Painter;
-using detail::stroke;
 
 // A line in the current style and thickness, viewport coordinates.
 void styled_line(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2) {
     const auto& s = detail::gs();
     const bool thick = s.thickness == 3;
-    stroke(p, p.sx(x1), p.sy(y1), p.sx(x2), p.sy(y2), s.line_pattern, thick ? -1 : 0, thick ? 3 : 1);
+    p.line(p.sx(x1), p.sy(y1), p.sx(x2), p.sy(y2), s.line_pattern, thick ? -1 : 0, thick ? 3 : 1);
 }
 
 }  // namespace
@@ -134,10 +59,10 @@ void rectangle(int left, int top, int right, int bottom) {
     const bool thick = s.thickness == 3;
     const int n = thick ? 3 : 1;
     const i64 l = p.sx(left), t = p.sy(top), r = p.sx(right), b = p.sy(bottom);
-    stroke(p, l, t, r, t, s.line_pattern, 0, n);
-    stroke(p, r, t, r, b, s.line_pattern, thick ? -2 : 0, n);
-    stroke(p, l, b, r, b, s.line_pattern, thick ? -2 : 0, n);
-    stroke(p, l, t, l, b, s.line_pattern, 0, n);
+    p.line(l, t, r, t, s.line_pattern, 0, n);
+    p.line(r, t, r, b, s.line_pattern, thick ? -2 : 0, n);
+    p.line(l, b, r, b, s.line_pattern, thick ? -2 : 0, n);
+    p.line(l, t, l, b, s.line_pattern, 0, n);
 }
 
 void drawpoly(int n, const int* points) {

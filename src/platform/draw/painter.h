@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// painter.h - the one writer of pixels for the drawing operations, and the
-// line stepping they share.
+// painter.h - the one writer of pixels, its clip, and the one line stepper.
 //
 // Every operation works in screen coordinates held in 64 bits (viewport origin
-// added), so no argument, however far off the screen, can overflow. All writes
-// go through one Painter, which cuts at the clip rectangle and counts the
+// added), so no argument, however far off the screen, can overflow. Lines,
+// conics, the flood fill, text, the console grid and the clearing of the
+// viewport all write through a Painter, and every one of its writers cuts at
+// its clip rectangle: a caller cannot write past it. Where a whole shape is
+// known to lie inside (a kept outline, a line inside across), the writer tests
+// that once and then writes without a test per pixel. The Painter counts the
 // pixels it wrote; the count is charged to the clock once per operation.
 #pragma once
 
@@ -77,7 +80,8 @@ public:
     // Cut at the viewport when clipping is on, always at the screen.
     explicit Painter(int colour) : Painter(colour, current_clip()) {}
     Painter(int colour, const Clip& clip, bool fast = false)
-        : clip_(clip), colour_(static_cast<std::uint8_t>(colour)), fast_(fast), px_(detail::fb().px.data()) {}
+        : clip_(on_screen(clip)), colour_(static_cast<std::uint8_t>(colour)), fast_(fast),
+          px_(detail::fb().px.data()) {}
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
     ~Painter() { detail::charge_pixels(written_, fast_); }
@@ -90,10 +94,6 @@ public:
     void count_unwritten(std::uint64_t n) { written_ += n; }
     i64 sx(i64 x) const { return clip_.ox + x; }  // viewport x to screen x
     i64 sy(i64 y) const { return clip_.oy + y; }
-    // The framebuffer, for a caller that writes a known shape of pixels
-    // inside the clip and counts them itself.
-    std::uint8_t* pixels() const { return px_; }
-    void count_written(std::uint64_t n) { written_ += n; }
 
     void pixel(i64 x, i64 y) {
         if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
@@ -101,27 +101,18 @@ public:
         ++written_;
     }
 
+    // Pixels x0..x1 of row y.
     void span(i64 x0, i64 x1, i64 y) {
         if (y < clip_.y0 || y > clip_.y1) return;
         x0 = std::max(x0, clip_.x0);
         x1 = std::min(x1, clip_.x1);
         if (x0 > x1) return;
-        std::memset(px_ + (y * SCREEN_WIDTH + x0), colour_,
-                    static_cast<std::size_t>(x1 - x0 + 1));
+        put_run(px_ + (y * SCREEN_WIDTH + x0), x1 - x0 + 1);
         written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
     }
 
-    // A few pixels of one row already cut to the clip rectangle's columns: the
-    // width of a line, too short to be worth a memset call.
-    void short_span(i64 x0, i64 x1, i64 y) {
-        if (y < clip_.y0 || y > clip_.y1 || x0 > x1) return;
-        std::uint8_t* row = px_ + y * SCREEN_WIDTH;
-        for (i64 x = x0; x <= x1; ++x) row[x] = colour_;
-        written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
-    }
-
-    // Columns x0..x1 (a line's width, already cut to the clip rectangle) of
-    // rows y0..y1: a vertical stroke written a row at a time.
+    // Columns x0..x1 (a line's width) of rows y0..y1: a vertical stroke
+    // written a row at a time.
     //
     // The rows of a whole column are more cache lines than the cache keeps
     // for them (the 640-byte stride puts them all in half its sets), so
@@ -129,6 +120,8 @@ public:
     // them left by the one before. Every other stroke runs upwards instead:
     // it starts in the rows its neighbour wrote last.
     void column(i64 x0, i64 x1, i64 y0, i64 y1) {
+        x0 = std::max(x0, clip_.x0);
+        x1 = std::min(x1, clip_.x1);
         y0 = std::max(y0, clip_.y0);
         y1 = std::min(y1, clip_.y1);
         if (x0 > x1 || y0 > y1) return;
@@ -160,11 +153,11 @@ public:
     }
 
     // The same one or two runs, [l0, l1] and [r0, r1] (an empty second run
-    // when r0 > r1), in rows ya and yb, each inside the clip rectangle or -1
-    // for none: cut to the clip's columns once for both rows.
+    // when r0 > r1), in rows ya and yb (-1 for none; a row outside the clip
+    // is none): cut to the clip's columns once for both rows.
     [[gnu::always_inline]] void row_pair(i64 l0, i64 l1, i64 r0, i64 r1, i64 ya, i64 yb) {
-        std::uint8_t* const a = ya >= 0 ? px_ + ya * SCREEN_WIDTH : nullptr;
-        std::uint8_t* const b = yb >= 0 ? px_ + yb * SCREEN_WIDTH : nullptr;
+        std::uint8_t* const a = ya >= clip_.y0 && ya <= clip_.y1 ? px_ + ya * SCREEN_WIDTH : nullptr;
+        std::uint8_t* const b = yb >= clip_.y0 && yb <= clip_.y1 ? px_ + yb * SCREEN_WIDTH : nullptr;
         const std::uint64_t rows = (a ? 1u : 0u) + (b ? 1u : 0u);
         l0 = std::max(l0, clip_.x0);
         l1 = std::min(l1, clip_.x1);
@@ -172,40 +165,6 @@ public:
         r0 = std::max(r0, clip_.x0);
         r1 = std::min(r1, clip_.x1);
         if (r0 <= r1) run_in_rows(a, b, r0, r1 - r0 + 1, rows);
-    }
-
-    // n pixels from column x in one or both of two rows (nullptr: not that one).
-    [[gnu::always_inline]] void run_in_rows(std::uint8_t* a, std::uint8_t* b, i64 x, i64 n, std::uint64_t rows) {
-        written_ += static_cast<std::uint64_t>(n) * rows;
-        if (a) put_run(a + x, n);
-        if (b) put_run(b + x, n);
-    }
-
-    // A run of row y already cut to the clip rectangle's columns.
-    void clipped_run(i64 x0, i64 x1, i64 y) {
-        if (y < clip_.y0 || y > clip_.y1) return;
-        put_run(px_ + (y * SCREEN_WIDTH + x0), x1 - x0 + 1);
-        written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
-    }
-
-    // n pixels from `at`. Up to eight are one or two stores that may overlap:
-    // no loop and no memset call, whose cost would outweigh the few pixels of
-    // most rows of an outline.
-    [[gnu::always_inline]] void put_run(std::uint8_t* at, i64 n) const {
-        const std::uint64_t c8 = std::uint64_t{0x0101010101010101} * colour_;
-        if (n >= 8) {
-            std::memset(at, colour_, static_cast<std::size_t>(n));
-        } else if (n >= 4) {
-            const auto c4 = static_cast<std::uint32_t>(c8);
-            std::memcpy(at, &c4, 4);
-            std::memcpy(at + n - 4, &c4, 4);
-        } else if (n >= 2) {
-            const auto c2 = static_cast<std::uint16_t>(c8);
-            std::memcpy(at, &c2, 2);
-            std::memcpy(at + n - 2, &c2, 2);
-        } else {
-            at[0] = colour_;
-        }
     }
 
     // `width` pixels from (x, y) rightwards, one for each bit of `bits` from
@@ -349,13 +308,6 @@ public:
         written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
     }
 
-    // A run of row y already known to lie inside the clip rectangle, in the
-    // fill pattern: the flood fill's runs, found inside its region.
-    void pattern_run(int x0, int x1, int y, const std::uint8_t* pattern, std::uint8_t colour) {
-        fill_row(y, x0, x1, pattern, colour);
-        written_ += static_cast<std::uint64_t>(x1 - x0 + 1);
-    }
-
     // Rows y0..y1 across the clip rectangle, in the fill pattern.
     void pattern_rows(i64 y0, i64 y1, const std::uint8_t* pattern, std::uint8_t colour) {
         y0 = std::max(y0, clip_.y0);
@@ -383,54 +335,115 @@ public:
         ++written_;
     }
 
-    // A solid line of width 1 from (x1, y1) to (x2, y2), both ends included.
-    // Steps along the main direction one pixel at a time; the cross
-    // coordinate of step i is the line's exact value rounded half up, the
-    // pixels of Bresenham's algorithm. The steps outside the clip rectangle
-    // along the main direction are skipped before the loop, so the loop itself
-    // only tests the cross coordinate, and not even that when the whole line
-    // lies inside it across.
-    void hairline(i64 x1, i64 y1, i64 x2, i64 y2) {
-        if (std::max(x1, x2) < clip_.x0 || std::min(x1, x2) > clip_.x1 || std::max(y1, y2) < clip_.y0 ||
-            std::min(y1, y2) > clip_.y1) {
+    // A line from (x1, y1) to (x2, y2), both ends included: the one line
+    // stepper, for lines, rectangles, polygons, the radii of slices and the
+    // strokes of text. Steps along the main direction one pixel at a time;
+    // the cross coordinate of step i is the line's exact value rounded half
+    // up (the pixels of Bresenham's algorithm, computed directly so that a
+    // clipped line starts mid-way at no cost). Bit 15 - i % 16 of `pattern`
+    // decides whether step i is drawn; each drawn step writes `count` pixels
+    // across the main direction, from `first` pixels off the line: -1 and 3
+    // for a centred thick line, 0 and 1 for a thin one. The steps outside the
+    // clip rectangle along the main direction are skipped before any loop.
+    void line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern = 0xFFFF, int first = 0, int count = 1) {
+        if (clip_.empty()) return;
+        LineSteps l;
+        const i64 dx = x2 - x1, dy = y2 - y1;
+        l.xmajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+        l.m1 = l.xmajor ? x1 : y1;
+        l.c1 = l.xmajor ? y1 : x1;
+        const i64 dm = l.xmajor ? dx : dy;
+        l.dc = l.xmajor ? dy : dx;
+        l.n = dm < 0 ? -dm : dm;
+        l.adc = l.dc < 0 ? -l.dc : l.dc;
+        l.sm = dm < 0 ? -1 : 1;
+        l.sc = l.dc < 0 ? -1 : 1;
+        const i64 lo = l.xmajor ? clip_.x0 : clip_.y0, hi = l.xmajor ? clip_.x1 : clip_.y1;
+        l.clo = l.xmajor ? clip_.y0 : clip_.x0;
+        l.chi = l.xmajor ? clip_.y1 : clip_.x1;
+        // The steps whose main coordinate lies inside the clip rectangle.
+        l.ilo = std::max<i64>(0, l.sm > 0 ? lo - l.m1 : l.m1 - hi);
+        l.ihi = std::min<i64>(l.n, l.sm > 0 ? hi - l.m1 : l.m1 - lo);
+        if (l.ilo > l.ihi) return;
+        if (l.adc == 0 && pattern == 0xFFFF) {
+            axis_line(l, first, count);
             return;
         }
-        const i64 dx = x2 - x1, dy = y2 - y1;
-        const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-        const bool xmajor = adx >= ady;
-        const i64 n = xmajor ? adx : ady, adc = xmajor ? ady : adx;
-        const i64 m1 = xmajor ? x1 : y1, c1 = xmajor ? y1 : x1;
-        const i64 sm = (xmajor ? dx : dy) < 0 ? -1 : 1, sc = (xmajor ? dy : dx) < 0 ? -1 : 1;
-        const i64 lo = xmajor ? clip_.x0 : clip_.y0, hi = xmajor ? clip_.x1 : clip_.y1;
-        const i64 clo = xmajor ? clip_.y0 : clip_.x0, chi = xmajor ? clip_.y1 : clip_.x1;
-        const i64 ilo = std::max<i64>(0, sm > 0 ? lo - m1 : m1 - hi);
-        const i64 ihi = std::min<i64>(n, sm > 0 ? hi - m1 : m1 - lo);
-        if (ilo > ihi) return;
-        // cross(i) = c1 + sc * floor((2 i adc + n) / 2n), carried as a quotient
-        // and a remainder. A line that starts inside the clip rectangle, as
-        // nearly all do, starts at quotient 0 and remainder n without a division.
-        const i64 den = 2 * std::max<i64>(n, 1);
-        i64 q = 0, rem = n;
-        if (ilo > 0) {
+        // cross(i) = c1 + sc * floor((2 i adc + n) / 2n), carried from step to
+        // step as a quotient and a remainder. A line that starts inside the
+        // clip rectangle, as nearly all do, starts at quotient 0 and
+        // remainder n without a division.
+        l.den = 2 * std::max<i64>(l.n, 1);
+        l.q = 0;
+        l.rem = l.n;
+        if (l.ilo > 0) {
             __extension__ using i128 = __int128;
-            const i128 num0 = i128{2} * ilo * adc + n;
-            q = static_cast<i64>(num0 / den);
-            rem = static_cast<i64>(num0 % den);
+            const i128 num0 = i128{2} * l.ilo * l.adc + l.n;
+            l.q = static_cast<i64>(num0 / l.den);
+            l.rem = static_cast<i64>(num0 % l.den);
         }
-        // Steps (major, cross) become framebuffer offsets.
-        const i64 step_m = xmajor ? sm : sm * SCREEN_WIDTH, step_c = xmajor ? sc * SCREEN_WIDTH : sc;
-        i64 at = xmajor ? (m1 + sm * ilo) + (c1 + sc * q) * SCREEN_WIDTH
-                        : (c1 + sc * q) + (m1 + sm * ilo) * SCREEN_WIDTH;
-        i64 cross = c1 + sc * q;
-        const bool cross_inside = std::min(c1, c1 + (xmajor ? dy : dx)) >= clo &&
-                                  std::max(c1, c1 + (xmajor ? dy : dx)) <= chi;
+        if (pattern == 0xFFFF && first == 0 && count == 1) {
+            // A line wholly above, below or beside the clip writes nothing.
+            if (std::max(x1, x2) < clip_.x0 || std::min(x1, x2) > clip_.x1 || std::max(y1, y2) < clip_.y0 ||
+                std::min(y1, y2) > clip_.y1) {
+                return;
+            }
+            thin_line(l);
+        } else {
+            styled_line(l, pattern, first, count);
+        }
+    }
+
+private:
+    static Clip on_screen(Clip c) {
+        c.x0 = std::max<i64>(c.x0, 0);
+        c.y0 = std::max<i64>(c.y0, 0);
+        c.x1 = std::min<i64>(c.x1, SCREEN_WIDTH - 1);
+        c.y1 = std::min<i64>(c.y1, SCREEN_HEIGHT - 1);
+        return c;
+    }
+
+    // A line's steps inside the clip rectangle along its main direction
+    // (ilo..ihi), and how its cross coordinate moves.
+    struct LineSteps {
+        bool xmajor;
+        i64 m1, c1, dc, n, adc, sm, sc;
+        i64 clo, chi;  // the clip rectangle across the main direction
+        i64 ilo, ihi;
+        i64 den, q, rem;  // cross(ilo) = c1 + sc * q, remainder rem of 2n
+    };
+
+    // A solid axis-parallel line, such as the line sweep's columns: whole
+    // rows (or columns) of it at once.
+    void axis_line(const LineSteps& l, int first, int count) {
+        const i64 m_lo = std::min(l.m1 + l.sm * l.ilo, l.m1 + l.sm * l.ihi);
+        const i64 m_hi = std::max(l.m1 + l.sm * l.ilo, l.m1 + l.sm * l.ihi);
+        const i64 a = std::max(l.c1 + first, l.clo), b = std::min(l.c1 + first + count - 1, l.chi);
+        if (a > b) return;
+        if (l.xmajor) {
+            for (i64 y = a; y <= b; ++y) span(m_lo, m_hi, y);
+        } else {
+            column(a, b, m_lo, m_hi);
+        }
+    }
+
+    // A solid line of width 1, the common line and every stroke of text: the
+    // loop only tests the cross coordinate, and not even that when the whole
+    // line lies inside the clip across.
+    void thin_line(LineSteps l) {
+        const i64 step_m = l.xmajor ? l.sm : l.sm * SCREEN_WIDTH, step_c = l.xmajor ? l.sc * SCREEN_WIDTH : l.sc;
+        const i64 m = l.m1 + l.sm * l.ilo;
+        i64 cross = l.c1 + l.sc * l.q;
+        i64 at = l.xmajor ? m + cross * SCREEN_WIDTH : cross + m * SCREEN_WIDTH;
+        const bool cross_inside = std::min(l.c1, l.c1 + l.dc) >= l.clo && std::max(l.c1, l.c1 + l.dc) <= l.chi;
         // Locals, so that the loop keeps them in registers: a write through
         // the framebuffer's bytes could otherwise change any member.
         std::uint8_t* const px = px_;
         const std::uint8_t colour = colour_;
-        const i64 rem_step = 2 * adc;
+        const i64 rem_step = 2 * l.adc, den = l.den;
+        i64 rem = l.rem;
         if (cross_inside) {
-            for (i64 i = ilo; i <= ihi; ++i) {
+            for (i64 i = l.ilo; i <= l.ihi; ++i) {
                 px[at] = colour;
                 at += step_m;
                 rem += rem_step;
@@ -439,12 +452,12 @@ public:
                     at += step_c;
                 }
             }
-            written_ += static_cast<std::uint64_t>(ihi - ilo + 1);
+            written_ += static_cast<std::uint64_t>(l.ihi - l.ilo + 1);
             return;
         }
         std::uint64_t written = 0;
-        for (i64 i = ilo; i <= ihi; ++i) {
-            if (cross >= clo && cross <= chi) {
+        for (i64 i = l.ilo; i <= l.ihi; ++i) {
+            if (cross >= l.clo && cross <= l.chi) {
                 px[at] = colour;
                 ++written;
             }
@@ -453,13 +466,58 @@ public:
             if (rem >= den) {
                 rem -= den;
                 at += step_c;
-                cross += sc;
+                cross += l.sc;
             }
         }
         written_ += written;
     }
 
-private:
+    // A line in a pattern, or thick: each drawn step's pixels across it.
+    void styled_line(LineSteps l, std::uint16_t pattern, int first, int count) {
+        for (i64 i = l.ilo; i <= l.ihi; ++i, l.rem += 2 * l.adc) {
+            if (l.rem >= l.den) {
+                l.rem -= l.den;
+                ++l.q;
+            }
+            if (pattern != 0xFFFF && !((pattern >> (15 - (i & 15))) & 1)) continue;
+            const i64 m = l.m1 + l.sm * i;
+            const i64 cross = l.c1 + l.sc * l.q;
+            if (!l.xmajor) {
+                // Across a steep line the pixels of one step lie side by side in a row.
+                span(cross + first, cross + first + count - 1, m);
+                continue;
+            }
+            for (int k = first; k < first + count; ++k) pixel(m, cross + k);
+        }
+    }
+
+    // n pixels from column x in one or both of two rows (nullptr: not that one).
+    [[gnu::always_inline]] void run_in_rows(std::uint8_t* a, std::uint8_t* b, i64 x, i64 n, std::uint64_t rows) {
+        written_ += static_cast<std::uint64_t>(n) * rows;
+        if (a) put_run(a + x, n);
+        if (b) put_run(b + x, n);
+    }
+
+    // n pixels from `at`. Up to eight are one or two stores that may overlap:
+    // no loop and no memset call, whose cost would outweigh the few pixels of
+    // most rows of an outline.
+    [[gnu::always_inline]] void put_run(std::uint8_t* at, i64 n) const {
+        const std::uint64_t c8 = std::uint64_t{0x0101010101010101} * colour_;
+        if (n >= 8) {
+            std::memset(at, colour_, static_cast<std::size_t>(n));
+        } else if (n >= 4) {
+            const auto c4 = static_cast<std::uint32_t>(c8);
+            std::memcpy(at, &c4, 4);
+            std::memcpy(at + n - 4, &c4, 4);
+        } else if (n >= 2) {
+            const auto c2 = static_cast<std::uint16_t>(c8);
+            std::memcpy(at, &c2, 2);
+            std::memcpy(at + n - 2, &c2, 2);
+        } else {
+            at[0] = colour_;
+        }
+    }
+
     void fill_row(int y, int x0, int x1, const std::uint8_t* pattern, std::uint8_t colour) const {
         std::uint8_t* row = px_ + static_cast<std::size_t>(y) * SCREEN_WIDTH;
         const std::uint8_t bits = pattern[y & 7];
@@ -485,13 +543,5 @@ private:
     std::uint64_t written_ = 0;
 };
 
-// Steps along the main direction one pixel at a time; the cross coordinate of
-// step i is the line's exact value rounded half up (the result Bresenham's
-// algorithm gives, computed directly so a clipped line starts mid-way at no
-// cost). Bit 15 - i % 16 of `pattern` decides whether step i is drawn; each
-// drawn step writes `count` pixels across the main direction, from `first`
-// pixels off the line: -1 and 3 for a centred thick line, 0 and 1 for a thin one.
-// Screen coordinates.
-void stroke(Painter& p, i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, int first, int count);
 
 }  // namespace nebulark::detail

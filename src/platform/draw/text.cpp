@@ -105,7 +105,7 @@ i64 cell_height(const Style& st) {
 // Places the text's own (u, v) on the screen and draws through one painter:
 // the clip rectangle is worked out once per text and the pixels written are
 // charged to the clock once, when the text is done. Strokes are the painter's
-// hairlines, the thin solid lines of line(). Keeps the box of everything
+// thin solid lines, as line() draws them. Keeps the box of everything
 // drawn, clipped or not, in screen coordinates.
 class Placer {
 public:
@@ -120,7 +120,7 @@ public:
         place(u2, v2, x2, y2);
         grow(x1, y1);
         grow(x2, y2);
-        painter_.hairline(x1, y1, x2, y2);
+        painter_.line(x1, y1, x2, y2);
     }
 
     // A w x h block of pixels whose corner nearest the text's origin is (u, v).
@@ -132,13 +132,10 @@ public:
         if (ya > yb) std::swap(ya, yb);
         grow(xa, ya);
         grow(xb, yb);
-        // Cut to the clip's columns once; most blocks are a few pixels of a
-        // row, written without a memset call.
+        // Only the rows in the clip; most blocks are a few pixels of a row,
+        // which a span writes without a memset call.
         const detail::Clip& c = painter_.clip();
-        xa = std::max(xa, c.x0);
-        xb = std::min(xb, c.x1);
-        if (xa > xb) return;
-        for (i64 y = std::max(ya, c.y0); y <= std::min(yb, c.y1); ++y) painter_.clipped_run(xa, xb, y);
+        for (i64 y = std::max(ya, c.y0); y <= std::min(yb, c.y1); ++y) painter_.span(xa, xb, y);
     }
 
     // One row of a bitmap glyph at size 1 in horizontal text: a pixel for
