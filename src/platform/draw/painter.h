@@ -345,8 +345,45 @@ public:
     // across the main direction, from `first` pixels off the line: -1 and 3
     // for a centred thick line, 0 and 1 for a thin one. The steps outside the
     // clip rectangle along the main direction are skipped before any loop.
-    void line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern = 0xFFFF, int first = 0, int count = 1) {
-        if (clip_.empty()) return;
+    [[gnu::always_inline]] void line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern = 0xFFFF, int first = 0,
+                                     int count = 1) {
+        // A short thin line, as most strokes of text are, costs least
+        // stepped; a long axis-parallel one goes in whole rows or columns.
+        const bool axis = x1 == x2 || y1 == y2;
+        if (pattern == 0xFFFF && first == 0 && count == 1 &&
+            !(axis && std::max(x2 > x1 ? x2 - x1 : x1 - x2, y2 > y1 ? y2 - y1 : y1 - y2) >= kShortLine)) {
+            thin_line(x1, y1, x2, y2);
+        } else {
+            styled_line(x1, y1, x2, y2, pattern, first, count);
+        }
+    }
+
+private:
+    static Clip on_screen(Clip c) {
+        c.x0 = std::max<i64>(c.x0, 0);
+        c.y0 = std::max<i64>(c.y0, 0);
+        c.x1 = std::min<i64>(c.x1, SCREEN_WIDTH - 1);
+        c.y1 = std::min<i64>(c.y1, SCREEN_HEIGHT - 1);
+        return c;
+    }
+
+    static constexpr i64 kShortLine = 16;  // steps
+
+    // A line's steps inside the clip rectangle along its main direction
+    // (ilo..ihi, none when ilo > ihi), and how its cross coordinate moves.
+    struct LineSteps {
+        bool xmajor;
+        i64 m1, c1, dc, n, adc, sm, sc;
+        i64 clo, chi;  // the clip rectangle across the main direction
+        i64 ilo, ihi;
+        i64 den, q, rem;  // cross(ilo) = c1 + sc * q, remainder rem of den = 2n
+    };
+
+    // The one line stepper's start: cross(i) = c1 + sc * floor((2 i adc + n) / 2n),
+    // carried from step to step as a quotient and a remainder. A line that
+    // starts inside the clip rectangle, as nearly all do, starts at quotient
+    // 0 and remainder n without a division.
+    [[gnu::always_inline]] LineSteps steps(i64 x1, i64 y1, i64 x2, i64 y2) const {
         LineSteps l;
         const i64 dx = x2 - x1, dy = y2 - y1;
         l.xmajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -361,57 +398,19 @@ public:
         const i64 lo = l.xmajor ? clip_.x0 : clip_.y0, hi = l.xmajor ? clip_.x1 : clip_.y1;
         l.clo = l.xmajor ? clip_.y0 : clip_.x0;
         l.chi = l.xmajor ? clip_.y1 : clip_.x1;
-        // The steps whose main coordinate lies inside the clip rectangle.
         l.ilo = std::max<i64>(0, l.sm > 0 ? lo - l.m1 : l.m1 - hi);
         l.ihi = std::min<i64>(l.n, l.sm > 0 ? hi - l.m1 : l.m1 - lo);
-        if (l.ilo > l.ihi) return;
-        if (l.adc == 0 && pattern == 0xFFFF) {
-            axis_line(l, first, count);
-            return;
-        }
-        // cross(i) = c1 + sc * floor((2 i adc + n) / 2n), carried from step to
-        // step as a quotient and a remainder. A line that starts inside the
-        // clip rectangle, as nearly all do, starts at quotient 0 and
-        // remainder n without a division.
         l.den = 2 * std::max<i64>(l.n, 1);
         l.q = 0;
         l.rem = l.n;
-        if (l.ilo > 0) {
+        if (l.ilo > 0 && l.ilo <= l.ihi) {
             __extension__ using i128 = __int128;
             const i128 num0 = i128{2} * l.ilo * l.adc + l.n;
             l.q = static_cast<i64>(num0 / l.den);
             l.rem = static_cast<i64>(num0 % l.den);
         }
-        if (pattern == 0xFFFF && first == 0 && count == 1) {
-            // A line wholly above, below or beside the clip writes nothing.
-            if (std::max(x1, x2) < clip_.x0 || std::min(x1, x2) > clip_.x1 || std::max(y1, y2) < clip_.y0 ||
-                std::min(y1, y2) > clip_.y1) {
-                return;
-            }
-            thin_line(l);
-        } else {
-            styled_line(l, pattern, first, count);
-        }
+        return l;
     }
-
-private:
-    static Clip on_screen(Clip c) {
-        c.x0 = std::max<i64>(c.x0, 0);
-        c.y0 = std::max<i64>(c.y0, 0);
-        c.x1 = std::min<i64>(c.x1, SCREEN_WIDTH - 1);
-        c.y1 = std::min<i64>(c.y1, SCREEN_HEIGHT - 1);
-        return c;
-    }
-
-    // A line's steps inside the clip rectangle along its main direction
-    // (ilo..ihi), and how its cross coordinate moves.
-    struct LineSteps {
-        bool xmajor;
-        i64 m1, c1, dc, n, adc, sm, sc;
-        i64 clo, chi;  // the clip rectangle across the main direction
-        i64 ilo, ihi;
-        i64 den, q, rem;  // cross(ilo) = c1 + sc * q, remainder rem of 2n
-    };
 
     // A solid axis-parallel line, such as the line sweep's columns: whole
     // rows (or columns) of it at once.
@@ -429,21 +428,29 @@ private:
 
     // A solid line of width 1, the common line and every stroke of text: the
     // loop only tests the cross coordinate, and not even that when the whole
-    // line lies inside the clip across.
-    void thin_line(LineSteps l) {
+    // line lies inside the clip across. It calls nothing, so that all it
+    // needs stays in registers.
+    void thin_line(i64 x1, i64 y1, i64 x2, i64 y2) {
+        if (std::max(x1, x2) < clip_.x0 || std::min(x1, x2) > clip_.x1 || std::max(y1, y2) < clip_.y0 ||
+            std::min(y1, y2) > clip_.y1) {
+            return;  // wholly above, below or beside the clip
+        }
+        const LineSteps l = steps(x1, y1, x2, y2);
+        if (l.ilo > l.ihi) return;
+        // Locals, so that the loops keep them in registers: a write through
+        // the framebuffer's bytes could otherwise change anything in memory.
         const i64 step_m = l.xmajor ? l.sm : l.sm * SCREEN_WIDTH, step_c = l.xmajor ? l.sc * SCREEN_WIDTH : l.sc;
-        const i64 m = l.m1 + l.sm * l.ilo;
-        i64 cross = l.c1 + l.sc * l.q;
+        const i64 ilo = l.ilo, ihi = l.ihi, clo = l.clo, chi = l.chi, sc = l.sc;
+        const i64 m = l.m1 + l.sm * ilo;
+        i64 cross = l.c1 + sc * l.q;
         i64 at = l.xmajor ? m + cross * SCREEN_WIDTH : cross + m * SCREEN_WIDTH;
-        const bool cross_inside = std::min(l.c1, l.c1 + l.dc) >= l.clo && std::max(l.c1, l.c1 + l.dc) <= l.chi;
-        // Locals, so that the loop keeps them in registers: a write through
-        // the framebuffer's bytes could otherwise change any member.
+        const bool cross_inside = std::min(l.c1, l.c1 + l.dc) >= clo && std::max(l.c1, l.c1 + l.dc) <= chi;
         std::uint8_t* const px = px_;
         const std::uint8_t colour = colour_;
         const i64 rem_step = 2 * l.adc, den = l.den;
         i64 rem = l.rem;
         if (cross_inside) {
-            for (i64 i = l.ilo; i <= l.ihi; ++i) {
+            for (i64 i = ilo; i <= ihi; ++i) {
                 px[at] = colour;
                 at += step_m;
                 rem += rem_step;
@@ -452,12 +459,12 @@ private:
                     at += step_c;
                 }
             }
-            written_ += static_cast<std::uint64_t>(l.ihi - l.ilo + 1);
+            written_ += static_cast<std::uint64_t>(ihi - ilo + 1);
             return;
         }
         std::uint64_t written = 0;
-        for (i64 i = l.ilo; i <= l.ihi; ++i) {
-            if (cross >= l.clo && cross <= l.chi) {
+        for (i64 i = ilo; i <= ihi; ++i) {
+            if (cross >= clo && cross <= chi) {
                 px[at] = colour;
                 ++written;
             }
@@ -466,14 +473,21 @@ private:
             if (rem >= den) {
                 rem -= den;
                 at += step_c;
-                cross += l.sc;
+                cross += sc;
             }
         }
         written_ += written;
     }
 
     // A line in a pattern, or thick: each drawn step's pixels across it.
-    void styled_line(LineSteps l, std::uint16_t pattern, int first, int count) {
+    [[gnu::noinline]] void styled_line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, int first, int count) {
+        if (clip_.empty()) return;
+        LineSteps l = steps(x1, y1, x2, y2);
+        if (l.ilo > l.ihi) return;
+        if (l.adc == 0 && pattern == 0xFFFF) {
+            axis_line(l, first, count);
+            return;
+        }
         for (i64 i = l.ilo; i <= l.ihi; ++i, l.rem += 2 * l.adc) {
             if (l.rem >= l.den) {
                 l.rem -= l.den;
