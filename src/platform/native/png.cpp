@@ -121,6 +121,21 @@ void remove_left_temporaries(int folder) {
     for (const std::string& entry : stale) ::unlinkat(folder, entry.c_str(), 0);
 }
 
+// A new file in `folder` without a name; or, where the file system has none,
+// a hidden one made afresh (O_EXCL), never a link, whose name goes into
+// `temp`. -1, with errno set, when neither can be made.
+int open_unnamed(int folder, const std::string& name, std::string& temp) {
+    int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)) {
+        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+            temp = temporary_name(name);
+            fd = ::openat(folder, temp.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+    }
+    return fd;
+}
+
 }  // namespace
 
 PictureFolder::PictureFolder(const std::string& path, bool create, const char* role) : path_(path) {
@@ -161,17 +176,8 @@ std::string PictureFolder::write(const std::function<std::string(int)>& name_for
         throw std::runtime_error("cannot write " + shown(file_path(name)) + ": " + why);
     };
 
-    // The file without a name; or, where the file system has none, a hidden
-    // one made afresh (O_EXCL), never a link.
     std::string temp;
-    int fd = ::openat(fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)) {
-        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-            temp = temporary_name(name);
-            fd = ::openat(fd_, temp.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST) break;
-        }
-    }
+    const int fd = open_unnamed(fd_, name, temp);
     if (fd < 0) return fail(std::strerror(errno));
     std::FILE* out = ::fdopen(fd, "wb");
     if (!out) {
