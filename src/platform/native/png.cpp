@@ -136,6 +136,53 @@ int open_unnamed(int folder, const std::string& name, std::string& temp) {
     return fd;
 }
 
+// Gives the whole picture in `out` (unnamed, or named `temp`) the name `name`,
+// which must be free; 0 or the errno of the failure.
+int give_name(int folder, std::FILE* out, std::string& temp, const std::string& name) {
+    if (temp.empty()) {
+        char self[64];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", ::fileno(out));
+        if (::linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+        if (errno != ENOENT) return errno;
+        // No /proc: the same by the descriptor itself.
+        return ::linkat(::fileno(out), "", folder, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+    }
+    if (::renameat2(folder, temp.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) {
+        temp.clear();
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without that kind of rename: a link cannot replace either.
+    if (::linkat(folder, temp.c_str(), folder, name.c_str(), 0) != 0) return errno;
+    return 0;
+}
+
+// Gives the picture in `out` the name `name` in one step, by a rename over
+// whatever plain file holds it: runs sharing the folder may replace each
+// other's pictures, but none finds the name gone or taken again halfway.
+// 0 or the errno of the failure.
+int replace_name(int folder, std::FILE* out, std::string& temp, const std::string& name) {
+    if (temp.empty()) {
+        // The picture without a name gets a temporary one first.
+        char self[64];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", ::fileno(out));
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string candidate = temporary_name(name);
+            int linked = ::linkat(AT_FDCWD, self, folder, candidate.c_str(), AT_SYMLINK_FOLLOW);
+            if (linked != 0 && errno == ENOENT) linked = ::linkat(::fileno(out), "", folder, candidate.c_str(), AT_EMPTY_PATH);
+            if (linked == 0) {
+                temp = candidate;
+                break;
+            }
+            if (errno != EEXIST) return errno;
+        }
+        if (temp.empty()) return EEXIST;
+    }
+    if (::renameat(folder, temp.c_str(), folder, name.c_str()) != 0) return errno;
+    temp.clear();
+    return 0;
+}
+
 }  // namespace
 
 PictureFolder::PictureFolder(const std::string& path, bool create, const char* role) : path_(path) {
@@ -202,65 +249,24 @@ std::string PictureFolder::write(const std::function<std::string(int)>& name_for
     if (std::fflush(out) != 0 || std::ferror(out)) return fail(std::strerror(errno));
 
     // The picture is whole; now it gets its name, which must be free.
-    auto give_name = [&]() -> int {
-        if (temp.empty()) {
-            char self[64];
-            std::snprintf(self, sizeof self, "/proc/self/fd/%d", ::fileno(out));
-            if (::linkat(AT_FDCWD, self, fd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-            if (errno != ENOENT) return errno;
-            // No /proc: the same by the descriptor itself.
-            return ::linkat(::fileno(out), "", fd_, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
-        }
-        if (::renameat2(fd_, temp.c_str(), fd_, name.c_str(), RENAME_NOREPLACE) == 0) {
-            temp.clear();
-            return 0;
-        }
-        if (errno != EINVAL && errno != ENOSYS) return errno;
-        // A file system without that kind of rename: a link cannot replace either.
-        if (::linkat(fd_, temp.c_str(), fd_, name.c_str(), 0) != 0) return errno;
-        return 0;
-    };
-    int err = give_name();
+    int err = give_name(fd_, out, temp, name);
     for (int n = 2; err == EEXIST && taken == Taken::keep; ++n) {
         if (n > count) return {};
         name = name_for(n);
-        err = give_name();
+        err = give_name(fd_, out, temp, name);
     }
-    // A picture that replaces an earlier one takes its name in one step, by a
-    // rename over it: runs sharing the folder may replace each other's
-    // pictures, but none finds the name gone or taken again halfway.
-    auto replace_name = [&]() -> int {
-        if (temp.empty()) {
-            // The picture without a name gets a temporary one first.
-            char self[64];
-            std::snprintf(self, sizeof self, "/proc/self/fd/%d", ::fileno(out));
-            for (int attempt = 0; attempt < 100; ++attempt) {
-                const std::string candidate = temporary_name(name);
-                int linked = ::linkat(AT_FDCWD, self, fd_, candidate.c_str(), AT_SYMLINK_FOLLOW);
-                if (linked != 0 && errno == ENOENT) linked = ::linkat(::fileno(out), "", fd_, candidate.c_str(), AT_EMPTY_PATH);
-                if (linked == 0) {
-                    temp = candidate;
-                    break;
-                }
-                if (errno != EEXIST) return errno;
-            }
-            if (temp.empty()) return EEXIST;
-        }
-        if (::renameat(fd_, temp.c_str(), fd_, name.c_str()) != 0) return errno;
-        temp.clear();
-        return 0;
-    };
+    // A picture that replaces an earlier one takes its name by a rename over it.
     for (int attempt = 0; err == EEXIST && attempt < 100; ++attempt) {
         struct stat st {};
         if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT) return fail(std::strerror(errno));
-            err = give_name();  // removed meanwhile: the name is free again
+            err = give_name(fd_, out, temp, name);  // removed meanwhile: the name is free again
             continue;
         }
         if (S_ISLNK(st.st_mode)) return fail("a link has that name");
         if (!S_ISREG(st.st_mode)) return fail("something other than a file has that name");
         if (st.st_uid != ::geteuid()) return fail("a file of another user has that name");
-        err = replace_name();
+        err = replace_name(fd_, out, temp, name);
     }
     if (err != 0) return fail(std::strerror(err));
 
