@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -943,6 +944,29 @@ TEST(CommandLine, QuitSignalsEndAHeadlessRunWithAWholeTrace) {
         expect_whole_trace_ending(trace, 0);
     }
     EXPECT_GT(ended_by_signal, 6);
+
+    // Under nohup (a hangup ignored from the start) the hangup stays ignored.
+    TempDir dir;
+    const fs::path trace = dir.path / "trace.jsonl";
+    const std::vector<std::string> args = {program_path(), "--headless", "--trace-draw", "--trace", trace.string(),
+                                           "--keys", keys};
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    auto* const before = std::signal(SIGHUP, SIG_IGN);
+    ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    std::signal(SIGHUP, before);
+    for (int i = 0; i < 500 && !fs::exists(trace); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::kill(pid, SIGHUP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int raw = 0;
+    EXPECT_EQ(::waitpid(pid, &raw, WNOHANG), 0) << "a hangup under nohup ended the run";
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, &raw, 0);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    expect_whole_trace_ending(trace, 0);
 }
 
 // ---- Runs sharing a folder, what killed runs leave, and messages in our words -----------
@@ -1002,6 +1026,20 @@ TEST(CommandLine, PictureAndModuleMessagesSayWhatFailedWithThePathQuoted) {
                                    "bash -c 'ulimit -f 1; exec \"$0\" \"$@\"'");
     EXPECT_EQ(big.status, 1);
     EXPECT_EQ(big.err, "nebulark: cannot write '" + (dir.path / "s/0001.png").string() + "': File too large\n");
+
+    // A disk that fills up while the picture is encoded (a small file system
+    // of its own, where one can be mounted): the device's reason, not the
+    // encoder's "Write Error".
+    const fs::path small = dir.path / "small";
+    fs::create_directory(small);
+    if (::system(("mount -t tmpfs -o size=12k tmpfs " + quoted(small.string()) + " 2>/dev/null").c_str()) == 0) {
+        std::ofstream(small / "fill") << std::string(8 * 1024, 'x');
+        const Result full = run_program({"--headless", "--draw-rate", "0", "--keys", "Space Space Space", "--snap",
+                                         (small / "s").string()});
+        (void)!::system(("umount " + quoted(small.string())).c_str());
+        EXPECT_EQ(full.status, 1);
+        EXPECT_NE(full.err.find("': No space left on device\n"), std::string::npos) << full.err;
+    }
 
     const fs::path odd = dir.path / "a\x1b[31mb";
     fs::create_directory(odd);

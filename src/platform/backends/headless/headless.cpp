@@ -58,7 +58,11 @@ public:
         struct sigaction action {};
         action.sa_handler = &on_headless_quit_signal;
         sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) sigaction(kQuitSignals[i], &action, &previous_[i]);
+        for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) {
+            sigaction(kQuitSignals[i], &action, &previous_[i]);
+            // A hangup ignored from the start (nohup) stays ignored.
+            if (kQuitSignals[i] == SIGHUP && previous_[i].sa_handler == SIG_IGN) sigaction(SIGHUP, &previous_[i], nullptr);
+        }
     }
     ~HeadlessBackend() override {
         for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) sigaction(kQuitSignals[i], &previous_[i], nullptr);

@@ -139,8 +139,10 @@ void install_signal_handlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &g_previous_int);
     sigaction(SIGTERM, &action, &g_previous_term);
-    // A hangup (the terminal that started the window closed) ends it the same way.
+    // A hangup (the terminal that started the window closed) ends it the same
+    // way, unless it was ignored from the start (nohup).
     sigaction(SIGHUP, &action, &g_previous_hup);
+    if (g_previous_hup.sa_handler == SIG_IGN) sigaction(SIGHUP, &g_previous_hup, nullptr);
 }
 
 void restore_signal_handlers() {
