@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "run/clip.h"
-#include "run/png.h"
+#include "run/safe_open.h"
 #include "run/usage.h"
 #include "screen.h"
 
@@ -129,13 +129,25 @@ FfmpegClip::FfmpegClip(const std::string& path, ClipFormat format, int scale, do
     name_ = p.filename().string();
     const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
     if (name_.empty() || name_ == "." || name_ == "..") throw ClipError("--record needs a file name, not " + shown(path));
-    try {
-        detail::PictureFolder check(folder, false, "clip folder");
-    } catch (const std::exception& e) {
-        throw ClipError(e.what());
+    // The folder is opened once, as snapshot folders are, following no link
+    // that another user could have planted, and refused when others may
+    // write in it; the clip is written and named relative to it.
+    std::string why;
+    folder_ = lifted(detail::open_folder(folder, false, why));
+    if (folder_ < 0) throw ClipError("cannot open clip folder " + shown(folder) + ": " + why);
+    struct stat folder_st {};
+    if (::fstat(folder_, &folder_st) != 0) {
+        why = std::strerror(errno);
+    } else if (detail::others_may_write(folder_, folder_st) &&
+               !((folder_st.st_mode & S_ISVTX) && (folder_st.st_uid == ::geteuid() || folder_st.st_uid == 0))) {
+        why = "others may write in it (chmod go-w, or a sticky folder of your own: chmod +t)";
+    } else if (::faccessat(folder_, ".", W_OK, AT_EACCESS) != 0) {
+        why = std::strerror(errno);
     }
-    folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_ < 0) throw ClipError("cannot open clip folder " + shown(folder) + ": " + std::strerror(errno));
+    if (!why.empty()) {
+        ::close(folder_);
+        throw ClipError("cannot write into clip folder " + shown(folder) + ": " + why);
+    }
     // What the clip replaces: only a plain file of the user's own, as a
     // snapshot does.
     struct stat st {};
