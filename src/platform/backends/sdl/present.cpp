@@ -22,24 +22,6 @@ constexpr std::size_t kMaxRects = 64;
 
 }  // namespace
 
-Rect picture_rect(int w, int h, ScaleMode mode) {
-    w = std::max(1, w);
-    h = std::max(1, h);
-    const int factor = std::min(w / SCREEN_WIDTH, h / SCREEN_HEIGHT);
-    int pw, ph;
-    if (mode == ScaleMode::integer && factor >= 1) {
-        pw = SCREEN_WIDTH * factor;
-        ph = SCREEN_HEIGHT * factor;
-    } else if (static_cast<std::int64_t>(w) * SCREEN_HEIGHT <= static_cast<std::int64_t>(h) * SCREEN_WIDTH) {
-        pw = w;
-        ph = std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * SCREEN_HEIGHT / SCREEN_WIDTH));
-    } else {
-        ph = h;
-        pw = std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * SCREEN_WIDTH / SCREEN_HEIGHT));
-    }
-    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
-}
-
 bool picture_point(const Rect& place, double x, double y, int& picture_x, int& picture_y) {
     if (place.w <= 0 || place.h <= 0 || x < place.x || y < place.y || x >= place.x + place.w ||
         y >= place.y + place.h) {

@@ -14,20 +14,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "backends/common/fit.h"
 #include "run/options.h"
 
 namespace nebulark::platform {
-
-struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-// Where the picture goes in a drawable of w x h pixels, centred, the rest
-// black. `fit`: the largest 4:3 rectangle that fits. `integer`: the largest
-// whole factor that fits, square pixels. A drawable smaller than the picture
-// gets it shrunk to fit in either mode.
-Rect picture_rect(int w, int h, ScaleMode mode);
 
 // The picture pixel under the point (x, y) of a drawable whose picture lies
 // at `place` (a tap, a click); false when the point lies outside the picture.

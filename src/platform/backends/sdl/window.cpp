@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "backends/common/fit.h"
 #include "backends/sdl/renderer.h"
 #include "run/launch.h"
 
@@ -162,14 +163,15 @@ bool Window::show_with_renderer(const Host::Frame& frame) {
 
 // The texture to stretch onto `place`, sharp bilinear as the window surface
 // has it: at a whole factor the picture itself, sampled nearest; otherwise
-// the picture enlarged by the largest whole factor that fits (nearest, in a
-// texture of that size), then filtered linearly to the final size. Without
-// render targets, the picture filtered linearly.
+// the picture enlarged by its sharp factor (backends/common/fit.h; nearest,
+// in a texture of that size), then filtered linearly to the final size.
+// Smaller than the picture, or without render targets, the picture filtered
+// linearly.
 SDL_Texture* Window::enlarged(const Rect& place) {
-    const int factor = std::max(1, std::min(place.w / SCREEN_WIDTH, place.h / SCREEN_HEIGHT));
-    const bool whole = place.w == SCREEN_WIDTH * factor && place.h == SCREEN_HEIGHT * factor;
+    const int factor = sharp_factor(place);
+    const bool whole = factor > 0 && place.w == SCREEN_WIDTH * factor && place.h == SCREEN_HEIGHT * factor;
     SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (whole || factor == 1 || !SDL_RenderTargetSupported(renderer_)) return texture_;
+    if (whole || factor == 0 || !SDL_RenderTargetSupported(renderer_)) return texture_;
     if (!enlarged_ || enlarged_factor_ != factor) {
         if (enlarged_) SDL_DestroyTexture(enlarged_);
         enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,

@@ -49,6 +49,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/common/fit.h"
 #include "backends/common/flashes.h"
 #include "backends/common/pacer.h"
 #include "backends/web/dom_keys.h"
@@ -417,6 +418,20 @@ EMSCRIPTEN_KEEPALIVE int nebulark_tap(int x, int y) {
     if (key < 0 || g_pending.size() >= kMaxPendingKeys) return 0;
     g_pending.push_back({key});
     return 1;
+}
+
+// Where the picture goes on a stage of w x h device pixels, in fit mode or
+// (`integer`) by whole factors, and its sharp factor, as the window has them
+// (backends/common/fit.h): the picture's width, its height and the factor, in
+// a place the page reads.
+EMSCRIPTEN_KEEPALIVE const int* nebulark_fit(int w, int h, int integer) {
+    using namespace nebulark::platform;
+    static int fitted[3];
+    const Rect place = picture_rect(w, h, integer ? ScaleMode::integer : ScaleMode::fit);
+    fitted[0] = place.w;
+    fitted[1] = place.h;
+    fitted[2] = sharp_factor(place);
+    return fitted;
 }
 
 // A key of the page's key bar (Esc, Enter, Space, Q): one code.

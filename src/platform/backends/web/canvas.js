@@ -218,13 +218,13 @@ mergeInto(LibraryManager.library, {
     // the page enlarges each changed frame once, as with whole factors. Only a
     // stage smaller than the picture gets a canvas of its own size, averaged
     // down from the picture so that thin strokes fade instead of vanishing.
+    // The picture's size and its sharp factor are the program's rule
+    // (nebulark_fit), the window's too.
     fit: function() {
       var ratio = window.devicePixelRatio || 1;
-      var w = Nebulark.stage.clientWidth * ratio, h = Nebulark.stage.clientHeight * ratio;
-      var scale = Math.min(w / Nebulark.W, h / Nebulark.H);
-      if (Nebulark.mode === 'integer' && scale >= 1) scale = Math.floor(scale);
-      var shown = Math.max(1, Math.floor(Nebulark.W * scale)), shownH = Math.max(1, Math.floor(Nebulark.H * scale));
-      var factor = scale < 1 ? 0 : scale < 2 ? (scale === 1 ? 1 : 2) : Math.floor(scale);
+      var w = Math.floor(Nebulark.stage.clientWidth * ratio), h = Math.floor(Nebulark.stage.clientHeight * ratio);
+      var fitted = _nebulark_fit(w, h, Nebulark.mode === 'integer' ? 1 : 0) >> 2;
+      var shown = HEAP32[fitted], shownH = HEAP32[fitted + 1], factor = HEAP32[fitted + 2];
       var cw = factor ? Nebulark.W * factor : shown, ch = factor ? Nebulark.H * factor : shownH;
       if (Nebulark.canvas.width !== cw || Nebulark.canvas.height !== ch) {
         Nebulark.canvas.width = cw;

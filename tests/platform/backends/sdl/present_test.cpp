@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// present_test.cpp - the window's picture: where it goes in a window of any
-// size, how each side is scaled (an even share for every picture pixel, whole
+// present_test.cpp - the window's picture: how each side is scaled (an even share for every picture pixel, whole
 // factors exact), and the picture kept up to date area by area: after any
 // sequence of partial changes, colour changes, resizes and full-screen
 // switches, what reached the display is the frame scaled, with its black bars.
@@ -20,48 +19,6 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kUnsent = 0x12345678u;  // what a window shows where nothing was sent
-
-TEST(PictureRect, FitsTheShapeOrTheLargestWholeFactorCentred) {
-    struct Case {
-        int w, h;
-        ScaleMode mode;
-        Rect expected;
-    };
-    constexpr ScaleMode fit = ScaleMode::fit, integer = ScaleMode::integer;
-    const Case cases[] = {
-        {640, 480, integer, {0, 0, 640, 480}},       {1280, 960, integer, {0, 0, 1280, 960}},
-        {1500, 1000, integer, {110, 20, 1280, 960}}, {1919, 1079, integer, {319, 59, 1280, 960}},
-        {1920, 1080, integer, {320, 60, 1280, 960}}, {1000, 700, integer, {180, 110, 640, 480}},
-        {500, 400, integer, {0, 12, 500, 375}},      {400, 400, integer, {0, 50, 400, 300}},
-        {320, 240, integer, {0, 0, 320, 240}},       {1, 1, integer, {0, 0, 1, 1}},
-        {1920, 1080, fit, {240, 0, 1440, 1080}},     {1024, 768, fit, {0, 0, 1024, 768}},
-        {1366, 768, fit, {171, 0, 1024, 768}},       {1280, 800, fit, {107, 0, 1066, 800}},
-        {390, 844, fit, {0, 276, 390, 292}},         {1280, 960, fit, {0, 0, 1280, 960}},
-        {500, 400, fit, {0, 12, 500, 375}},          {0, 0, fit, {0, 0, 1, 1}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(picture_rect(c.w, c.h, c.mode), c.expected)
-            << c.w << " x " << c.h << (c.mode == fit ? " fit" : " integer");
-    }
-}
-
-// At every window size from 320 x 240 to 3840 x 2160 the fitted picture lies
-// inside the window, touches two opposite sides and keeps its shape.
-TEST(PictureRect, FittedPictureIsNeverCutAndFillsOneSide) {
-    for (int h = 240; h <= 2160; ++h) {
-        for (int w = 320; w <= 3840; ++w) {
-            const Rect r = picture_rect(w, h, ScaleMode::fit);
-            const bool inside = r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h;
-            const bool fills = r.w == w || r.h == h;
-            // Within a pixel of 4:3, and centred within a pixel.
-            const bool shape = std::abs(r.w * 3 - r.h * 4) < 4 + 3;
-            const bool centred = std::abs(r.x - (w - r.x - r.w)) <= 1 && std::abs(r.y - (h - r.y - r.h)) <= 1;
-            if (!(inside && fills && shape && centred)) {
-                FAIL() << w << " x " << h << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
-            }
-        }
-    }
-}
 
 // One side of the scale at every length from 320 to 3840 drawable pixels for
 // the 640 columns, and from 240 to 2160 for the 480 rows: each drawable pixel's
