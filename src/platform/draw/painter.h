@@ -345,18 +345,27 @@ public:
     // across the main direction, from `first` pixels off the line: -1 and 3
     // for a centred thick line, 0 and 1 for a thin one. The steps outside the
     // clip rectangle along the main direction are skipped before any loop.
-    [[gnu::always_inline]] void line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern = 0xFFFF, int first = 0,
-                                     int count = 1) {
-        // A short thin line, as most strokes of text are, costs least
-        // stepped; a long axis-parallel one goes in whole rows or columns.
-        const bool axis = x1 == x2 || y1 == y2;
-        if (pattern == 0xFFFF && first == 0 && count == 1 &&
-            !(axis && std::max(x2 > x1 ? x2 - x1 : x1 - x2, y2 > y1 ? y2 - y1 : y1 - y2) >= kShortLine)) {
+    void line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint16_t pattern, int first, int count) {
+        const bool thin = pattern == 0xFFFF && first == 0 && count == 1;
+        if (pattern == 0xFFFF && (x1 == x2 || y1 == y2) &&
+            (!thin || std::max(x2 > x1 ? x2 - x1 : x1 - x2, y2 > y1 ? y2 - y1 : y1 - y2) >= kShortLine)) {
+            // A solid axis-parallel line, such as the line sweep's columns, in
+            // whole rows or columns; a short thin one costs less stepped.
+            if (y1 == y2) {
+                for (i64 y = y1 + first; y < y1 + first + count; ++y) span(std::min(x1, x2), std::max(x1, x2), y);
+            } else {
+                column(x1 + first, x1 + first + count - 1, std::min(y1, y2), std::max(y1, y2));
+            }
+        } else if (thin) {
             thin_line(x1, y1, x2, y2);
         } else {
             styled_line(x1, y1, x2, y2, pattern, first, count);
         }
     }
+
+    // The same for a solid line of width 1, as every stroke of text is:
+    // stepped, whatever its direction.
+    void line(i64 x1, i64 y1, i64 x2, i64 y2) { thin_line(x1, y1, x2, y2); }
 
 private:
     static Clip on_screen(Clip c) {
@@ -412,25 +421,11 @@ private:
         return l;
     }
 
-    // A solid axis-parallel line, such as the line sweep's columns: whole
-    // rows (or columns) of it at once.
-    void axis_line(const LineSteps& l, int first, int count) {
-        const i64 m_lo = std::min(l.m1 + l.sm * l.ilo, l.m1 + l.sm * l.ihi);
-        const i64 m_hi = std::max(l.m1 + l.sm * l.ilo, l.m1 + l.sm * l.ihi);
-        const i64 a = std::max(l.c1 + first, l.clo), b = std::min(l.c1 + first + count - 1, l.chi);
-        if (a > b) return;
-        if (l.xmajor) {
-            for (i64 y = a; y <= b; ++y) span(m_lo, m_hi, y);
-        } else {
-            column(a, b, m_lo, m_hi);
-        }
-    }
-
     // A solid line of width 1, the common line and every stroke of text: the
     // loop only tests the cross coordinate, and not even that when the whole
     // line lies inside the clip across. It calls nothing, so that all it
     // needs stays in registers.
-    void thin_line(i64 x1, i64 y1, i64 x2, i64 y2) {
+    [[gnu::noinline]] void thin_line(i64 x1, i64 y1, i64 x2, i64 y2) {
         if (std::max(x1, x2) < clip_.x0 || std::min(x1, x2) > clip_.x1 || std::max(y1, y2) < clip_.y0 ||
             std::min(y1, y2) > clip_.y1) {
             return;  // wholly above, below or beside the clip
@@ -484,10 +479,6 @@ private:
         if (clip_.empty()) return;
         LineSteps l = steps(x1, y1, x2, y2);
         if (l.ilo > l.ihi) return;
-        if (l.adc == 0 && pattern == 0xFFFF) {
-            axis_line(l, first, count);
-            return;
-        }
         for (i64 i = l.ilo; i <= l.ihi; ++i, l.rem += 2 * l.adc) {
             if (l.rem >= l.den) {
                 l.rem -= l.den;
