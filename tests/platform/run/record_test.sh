@@ -164,6 +164,19 @@ got=$(frames_in clips/kept.mp4)
 [[ $(ls -A clips) == kept.mp4 ]] || fail "SIGTERM left $(ls -A clips | tr '\n' ' ')"
 note "SIGTERM ends the recording with the clip whole: $got frames"
 
+# Ctrl+C on a terminal interrupts the whole foreground group: the clip is
+# still whole (ffmpeg, in a group of its own, is not interrupted with it).
+setsid "$BIN" --headless --start bigbang --keys Space --record clips/group.mp4 >/dev/null 2>group.err &
+pid=$!
+sleep 1
+kill -INT -- "-$pid"
+wait "$pid"
+status=$?
+((status == 0)) || fail "SIGINT to the recording's process group: status $status, not 0: $(cat group.err)"
+got=$(frames_in clips/group.mp4)
+((got > 0)) || fail "after SIGINT to the process group the clip does not decode"
+note "SIGINT to the whole process group (Ctrl+C) ends the recording with the clip whole: $got frames"
+
 # ---- The progress line on a terminal ----------------------------------------------------
 script -qec "'$BIN' --headless --start asteroids --keys Space --max-time 2000 --record progress.gif" /dev/null >progress.txt 2>&1
 grep -q "recording progress.gif: 2.0 s of 2.0 s" progress.txt || fail "on a terminal the progress line reads: $(tr '\r' '\n' <progress.txt | tail -n 2)"
