@@ -6,9 +6,10 @@
 #   ./web.sh                 build and serve (Ctrl+C stops the server)
 #   ./web.sh --port N        build and serve on port N
 #   ./web.sh --build-only    build only
+#   ./web.sh --help          print the usage
 set -euo pipefail
 cd "$(dirname "$0")"
-usage="usage: ./web.sh [--port N | --build-only]"
+usage="usage: ./web.sh [--port N | --build-only | --help]"
 serve=1
 port=8000
 while (($#)); do
@@ -23,6 +24,13 @@ while (($#)); do
       shift
       ;;
     --port=*) port=${1#--port=} ;;
+    -h | --help)
+      echo "$usage"
+      echo "  (no option)    build into build-web/ and serve it on http://127.0.0.1:8000/"
+      echo "  --port N       build and serve on port N"
+      echo "  --build-only   build only"
+      exit 0
+      ;;
     *)
       echo "web.sh: unknown option '$1' ($usage)" >&2
       exit 2

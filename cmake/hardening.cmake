@@ -1,19 +1,22 @@
 # SPDX-License-Identifier: MIT
-# Compiler and linker flags of the builds we ship (Release, RelWithDebInfo,
-# MinSizeRel; the package is made from the default RelWithDebInfo build).
+# Compiler and linker flags of the optimised builds (Release, RelWithDebInfo,
+# the default, and MinSizeRel): ./run.sh's, and a `cmake --install`.
 #
 # Hardening, as Debian's own packages are built: stack protector, fortified
 # libc calls, control-flow protection, a position-independent executable and
 # a read-only relocation table bound at start. Not in Debug builds (the
 # fortified calls need an optimising build), and not in the sanitizer or fuzz
 # builds, whose run-time checks replace them and clash with the fortified calls.
-# The browser build does not include this file.
+# The browser build does not include this file. Nor does the Debian package
+# take these flags: debhelper configures it with the build type None, and its
+# hardening flags, the distribution's, come from dpkg-buildflags alone
+# (debian/rules); the package check finds each of them once on every compiler
+# line.
 #
 # Reproducible: the source and build folders are written into the debug
 # information (and so into the build id the stripped program keeps) as "."
 # and "build", so that two builds of one commit in two folders give the same
-# bytes. The dates of the packaged files come from SOURCE_DATE_EPOCH
-# (cmake/package.cmake).
+# bytes. (dpkg-buildflags maps the source folder to "." for the package.)
 include(CheckCXXCompilerFlag)
 include(CheckPIESupported)
 

@@ -1,15 +1,16 @@
 # SPDX-License-Identifier: MIT
-# Installing the presentation as a desktop program, and its Debian package.
+# Installing the presentation as a desktop program.
 #
-# `cmake --install` puts the program, its desktop entry, its icons, its
-# AppStream metainfo, its manual page and its copyright file under the prefix;
-# `cpack -G DEB` in the build folder makes the .deb. The icons are drawn at
-# build time by the platform itself (tools/icongen.cpp), and the same picture
-# becomes the window's icon. Every generated file is the same from one build
-# to the next (no dates, no paths), and cpack dates the package's files by
-# SOURCE_DATE_EPOCH (package_date.cmake.in), so two builds of one commit make
-# the same .deb.
+# `cmake --install` puts the program, its window module, its desktop entry,
+# its icons, its AppStream metainfo, its manual page and its copyright file
+# under the prefix; the Debian package (debian/) is made of that install. The
+# icons are drawn at build time by the platform itself (tools/icongen.cpp),
+# and the same picture becomes the window's icon. Every generated file is the
+# same from one build to the next (no dates, no paths).
 include(GNUInstallDirs)
+# The folders an install makes are open to all to read, whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(NEBULARK_SCREENSHOT_URL "" CACHE STRING
     "Where the metainfo's screenshot is published (the build makes it as share/screenshots/main-menu.png); without one the metainfo names no screenshot")
@@ -35,6 +36,8 @@ add_custom_command(
 target_sources(nebulark PRIVATE "${CMAKE_BINARY_DIR}/generated/window_icon.cpp")
 
 # ---- Manual page, metainfo, screenshot ------------------------------------------
+# The manual page names the window module where it is installed.
+set(NEBULARK_MODULE_PATH "${CMAKE_INSTALL_PREFIX}/${NEBULARK_MODULE_DIR}")
 configure_file(doc/nebulark.1 "${share_dir}/man/nebulark.1" @ONLY)
 add_custom_command(
   OUTPUT "${share_dir}/man/nebulark.1.gz"
@@ -52,12 +55,6 @@ else()
   string(REGEX REPLACE "  <screenshots>.*</screenshots>\n" "" metainfo "${metainfo}")
 endif()
 file(CONFIGURE OUTPUT "${share_dir}/${NEBULARK_APP_ID}.metainfo.xml" CONTENT "${metainfo}" @ONLY)
-configure_file(data/changelog "${share_dir}/doc/changelog" COPYONLY)
-add_custom_command(
-  OUTPUT "${share_dir}/doc/changelog.gz"
-  COMMAND gzip -9nf -k "${share_dir}/doc/changelog"
-  DEPENDS "${share_dir}/doc/changelog"
-  VERBATIM)
 add_custom_command(
   OUTPUT "${share_dir}/screenshots/main-menu.png"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${share_dir}/screenshots"
@@ -67,7 +64,7 @@ add_custom_command(
   COMMENT "Taking the main menu's screenshot"
   VERBATIM)
 add_custom_target(nebulark_share ALL DEPENDS ${icon_pngs} "${share_dir}/man/nebulark.1.gz"
-                  "${share_dir}/doc/changelog.gz" "${share_dir}/screenshots/main-menu.png")
+                  "${share_dir}/screenshots/main-menu.png")
 
 # ---- Install --------------------------------------------------------------------
 install(TARGETS nebulark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -79,9 +76,16 @@ foreach(size IN LISTS icon_sizes)
 endforeach()
 install(FILES "${share_dir}/${NEBULARK_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES "${share_dir}/man/nebulark.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES "${share_dir}/doc/changelog.gz" README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME nebulark)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The copyright file is the Debian package's, which also gives the terms of
+# the fonts built into the program. The upstream tarball, which has no debian/
+# folder, installs the licence in its place (README.md gives the fonts'
+# acknowledgements).
+if(EXISTS "${PROJECT_SOURCE_DIR}/debian/copyright")
+  install(FILES debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+endif()
 
 # A stripped install (the package) also drops the compiler's version notes from
 # the installed binaries, as Debian's own packages do.
@@ -94,26 +98,3 @@ install(CODE "
         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
   endif()")
-
-# ---- The Debian package -----------------------------------------------------------
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME nebulark)
-set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES TRUE)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive astronomy presentation for pupils")
-set(CPACK_PACKAGE_DESCRIPTION "The Nebulark is an interactive astronomy presentation for pupils aged 15 to
-18, shown at 640 by 480 in 16 colours and driven from the keyboard one key at
-a time: a title animation, menus, topic pages with drawn diagrams and small
-animations about the universe, the stars, the solar system, the galaxy and
-the Earth, a science fiction story film, a quiz and a farewell.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Nebulark developers <developers@nebulark.org>")
-set(CPACK_DEBIAN_PACKAGE_SECTION education)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://nebulark.org/")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
-configure_file(cmake/package_date.cmake.in "${CMAKE_BINARY_DIR}/package_date.cmake" @ONLY)
-set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_BINARY_DIR}/package_date.cmake")
-include(CPack)

@@ -26,8 +26,10 @@ if ((tests)); then
   PACKAGES+=(xvfb xdotool imagemagick python3)
   # Clips (--record) are encoded and, in their test, decoded again by ffmpeg.
   PACKAGES+=(ffmpeg)
-  # The Debian package's check: shlibdeps, lintian and the desktop validators.
-  PACKAGES+=(dpkg-dev lintian desktop-file-utils appstream mandoc)
+  # The Debian package's check: dpkg-buildpackage with debhelper, lintian,
+  # autopkgtest (its window test runs under xvfb-run, which needs xauth), git
+  # and the desktop validators.
+  PACKAGES+=(dpkg-dev debhelper lintian autopkgtest xauth git desktop-file-utils appstream mandoc)
 fi
 # The browser build and its local server (./web.sh).
 if ((web)); then

@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Debian package as a teacher would use it and a distribution would review
-# it: build it with cpack, pass lintian --pedantic, install it with dpkg, find
-# every file where the desktop, the icon theme and AppStream look for it, pass
-# their validators, find the installed program hardened and the licence in the
-# copyright file, run the program headless and in a window, remove the package
-# and find nothing of it left. Then build the same source once more in other
-# folders and get the same .deb, byte for byte.
+# The Debian source package as a distribution builds, reviews and tests it:
+# build it with dpkg-buildpackage from a copy of the source without its
+# history (source and binary packages, a .buildinfo, the tests run), pass
+# lintian --pedantic on the .changes, install the .deb and find every file
+# where the desktop, the icon theme and AppStream look for it, pass their
+# validators, find the program hardened once by dpkg-buildflags and the
+# licences in the copyright file, pass autopkgtest, remove the package and
+# find nothing of it left. Then build it twice more, from a git checkout of
+# the same source under umask 002 and from the source package's tarballs, and
+# get the same .debs, byte for byte.
 #
-#   bash tests/package_check.sh BUILD_DIR
-# Needs root (dpkg); exit 77 (skipped) without it, or when a nebulark package
-# is installed already (the check would replace and then remove it).
+#   bash tests/package_check.sh SOURCE_DIR
+# Needs root (dpkg, autopkgtest's null runner); exit 77 (skipped) without it,
+# without the packaging tools or the build's dependencies, or when a nebulark
+# package is installed already (the check would replace and then remove it).
 set -u
 
-BUILD=$(realpath "${1:?usage: package_check.sh BUILD_DIR}")
+SRC=$(realpath "${1:?usage: package_check.sh SOURCE_DIR}")
 ID=org.nebulark.Nebulark
 WORK=$(mktemp -d)
 INSTALLED=0
+JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+START=$SECONDS
 
 cleanup() {
     ((INSTALLED)) && dpkg -r nebulark >/dev/null 2>&1
@@ -29,41 +35,104 @@ fail() {
     exit 1
 }
 note() { echo "package check: $*"; }
-
-if [[ $(id -u) -ne 0 ]]; then
-    echo "package check: skipped, dpkg needs root"
+skip() {
+    echo "package check: skipped, $*"
     exit 77
-fi
+}
+step() { note "$1 ($((SECONDS - START)) s)"; }
+
+[[ $(id -u) -eq 0 ]] || skip "dpkg and autopkgtest need root"
 if dpkg-query -W -f='${Status}' nebulark 2>/dev/null | grep -q "install ok installed"; then
-    echo "package check: skipped, a nebulark package is installed already"
-    exit 77
+    skip "a nebulark package is installed already"
 fi
-SRC=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD/CMakeCache.txt")
-[[ -d $SRC ]] || fail "$BUILD is not a configured build folder"
-for tool in cmake cpack dpkg dpkg-deb lintian desktop-file-validate appstreamcli mandoc python3 readelf convert; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh --tests installs it)"
+for tool in dpkg-buildpackage dpkg-checkbuilddeps dh lintian autopkgtest git xz desktop-file-validate appstreamcli \
+    mandoc python3 readelf convert; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup.sh --tests installs it)"
 done
+[[ -f $SRC/debian/control ]] || fail "$SRC has no debian/control"
+unmet=$(cd "$SRC" && dpkg-checkbuilddeps 2>&1) || skip "the build's dependencies are missing: ${unmet#*: }"
 
-# ---- Build the package ---------------------------------------------------------
-cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1 ||
-    { cat "$WORK/cpack.log" >&2; fail "cpack could not build the package"; }
-DEB=$(ls "$WORK"/pkg/nebulark_*.deb 2>/dev/null | head -n 1)
-[[ -f $DEB ]] || fail "cpack made no .deb"
-note "built $(basename "$DEB"), $(stat -c %s "$DEB") bytes"
+# A copy of the source without its history: the files git does not ignore.
+copy_source() {
+    mkdir -p "$1"
+    if git -C "$SRC" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git -C "$SRC" ls-files -z --cached --others --exclude-standard |
+            (cd "$SRC" && while IFS= read -r -d '' f; do [[ -e $f ]] && printf '%s\0' "$f"; done) |
+            tar -C "$SRC" --null -T - -cf - | tar -C "$1" -xf -
+    else
+        tar -C "$SRC" --exclude='./build*' --exclude='./obj-*' --exclude=./tests/web/node_modules -cf - . |
+            tar -C "$1" -xf -
+    fi
+}
 
+# dpkg-buildpackage in a source tree; the log is kept beside it.
+build() {
+    local tree=$1 options=$2
+    shift 2
+    (cd "$tree" && DEB_BUILD_OPTIONS="$options parallel=$JOBS" dpkg-buildpackage -us -uc "$@") \
+        >"$tree.log" 2>&1 && return
+    # The output of each failed test (ctest numbers its lines), then the end.
+    local number
+    for number in $(sed -n 's/^[[:space:]]*\([0-9]*\) - .* (Failed.*/\1/p' "$tree.log"); do
+        grep "^$number: " "$tree.log" | tail -n 40 >&2
+    done
+    tail -n 25 "$tree.log" >&2
+    fail "dpkg-buildpackage failed in $tree (log above)"
+}
+
+# ---- Build the source and binary packages ------------------------------------------
+copy_source "$WORK/a/nebulark"
+orig=$(bash "$WORK/a/nebulark/scripts/orig-tarball.sh") || fail "scripts/orig-tarball.sh failed"
+build "$WORK/a/nebulark" ""
+version=$(cd "$WORK/a/nebulark" && dpkg-parsechangelog -S Version)
+arch=$(dpkg --print-architecture)
+CHANGES=$WORK/a/nebulark_${version}_$arch.changes
+DEB=$WORK/a/nebulark_${version}_$arch.deb
+for f in "$orig" "$WORK/a/nebulark_$version.dsc" "$WORK/a/nebulark_$version.debian.tar.xz" \
+    "$WORK/a/nebulark_${version}_$arch.buildinfo" "$CHANGES" "$DEB"; do
+    [[ -f $f ]] || fail "dpkg-buildpackage made no $(basename "$f")"
+done
+grep -q '100% tests passed' "$WORK/a/nebulark.log" || fail "the package build ran no tests, or not all passed"
+step "built $(cd "$WORK/a" && ls *.dsc *.deb *.buildinfo | tr '\n' ' ')with the tests passed"
+
+# The program reports the changelog's upstream version.
+[[ $("$WORK/a/nebulark/debian/nebulark/usr/bin/nebulark" --version) == "nebulark ${version%-*}" ]] ||
+    fail "the program's version is not debian/changelog's ${version%-*}"
 depends=$(dpkg-deb -f "$DEB" Depends)
 for lib in libc6 libsdl2-2.0-0 libpng16-16; do
     [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib (shlibdeps): $depends"
 done
 [[ $(dpkg-deb -f "$DEB" Section) == education ]] || fail "section is not education"
 
-# lintian's findings down to the informational and pedantic ones, overridden
-# ones (data/lintian-overrides) included, are printed; an error or a warning
-# fails the check, and so does any hardening tag.
-lintian --pedantic --display-info --show-overrides --fail-on error,warning "$DEB" >"$WORK/lintian.log" 2>"$WORK/lintian.err" ||
-    { cat "$WORK/lintian.log" "$WORK/lintian.err" >&2; fail "lintian --pedantic reports errors or warnings"; }
+# The hardening flags come from dpkg-buildflags, and only from there: every
+# compiler line of the build carries each of them exactly once.
+flags=$(cd "$WORK/a/nebulark" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS; \
+    DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
+python3 - "$WORK/a/nebulark.log" $flags <<'PY' || fail "the build's hardening flags are not dpkg-buildflags' once each"
+import shlex, sys
+log, flags = sys.argv[1], [f for f in sys.argv[2:] if f.startswith(("-fstack", "-D_FORTIFY", "-Wformat", "-Werror", "-fcf"))]
+lines = [l.split(" && ")[-1] for l in open(log, errors="replace")]
+lines = [l for l in lines if l.startswith(("/usr/bin/c++ ", "/usr/bin/cc ")) and " -c " in l]
+if not lines:
+    sys.exit("no compiler lines in the build log")
+for line in lines:
+    words = shlex.split(line)
+    for flag in flags:
+        if words.count(flag) != 1:
+            sys.exit(f"{flag} appears {words.count(flag)} times in: {line.strip()[:300]}")
+print(f"package check: {len(lines)} compiler lines, each with {' '.join(flags)} once")
+PY
+
+# ---- lintian ------------------------------------------------------------------------
+# Source and binary packages, down to the pedantic tags: any of them fails the
+# check. The informational tags and the overridden ones (debian/*lintian-
+# overrides) are printed with the rest.
+lintian --pedantic --display-info --show-overrides --fail-on none "$CHANGES" >"$WORK/lintian.log" 2>"$WORK/lintian.err" ||
+    { cat "$WORK/lintian.log" "$WORK/lintian.err" >&2; fail "lintian could not check the packages"; }
 sed 's/^/package check: lintian: /' "$WORK/lintian.log"
+grep -q '^[EWP]: ' "$WORK/lintian.log" && fail "lintian --pedantic reports errors, warnings or pedantic tags"
 grep -q ' hardening-' "$WORK/lintian.log" && fail "lintian finds the program not hardened"
+step "lintian --pedantic is clean"
 
 # ---- Install it -----------------------------------------------------------------
 dpkg -i "$DEB" >"$WORK/dpkg.log" 2>&1 || { cat "$WORK/dpkg.log" >&2; fail "dpkg -i failed"; }
@@ -76,7 +145,7 @@ expect=(
     /usr/share/metainfo/$ID.metainfo.xml
     /usr/share/man/man1/nebulark.1.gz
     /usr/share/doc/nebulark/copyright
-    /usr/share/doc/nebulark/changelog.gz
+    /usr/share/doc/nebulark/changelog.Debian.gz
 )
 icon_sizes=(16 24 32 48 64 128 256)
 for size in "${icon_sizes[@]}"; do expect+=("/usr/share/icons/hicolor/${size}x${size}/apps/$ID.png"); done
@@ -147,9 +216,9 @@ note "hardened: PIE, RELRO, BIND_NOW, stack protector, fortified ${fortified% }"
 
 # ---- The licence --------------------------------------------------------------------------
 # The copyright file is machine-readable (DEP-5): our files under the MIT
-# licence, whose text is the one of LICENSE, and a paragraph for each of the
-# generated font tables.
-python3 - /usr/share/doc/nebulark/copyright "$SRC/LICENSE" <<'PY' || fail "the copyright file does not give our licence"
+# licence, whose text is the one of LICENSE, and the terms of the
+# fonts built into the program.
+python3 - /usr/share/doc/nebulark/copyright "$SRC/LICENSE" <<'PY' || fail "the copyright file does not give our licence and the fonts'"
 import re, sys
 
 paragraphs = []
@@ -181,43 +250,24 @@ texts = {p["License"].split("\n")[0]: p["License"] for p in paragraphs if "Files
 licence = open(sys.argv[2]).read().split("\n\n", 2)[2]
 check(words(texts.get("Expat", "").partition("\n")[2]) == words(licence),
       "the Expat paragraph is not the text of LICENSE")
-for table, terms in (("generated/fonts/stroke_faces.cpp", "hershey-license"),
-                     ("generated/fonts/bitmap_fonts.cpp", "public-domain")):
-    check(files.get(table, {}).get("License", "").startswith(terms), f"{table} is not under {terms}")
-check("Hershey" in texts.get("hershey-license", "") and "James Hurt" in files["generated/fonts/stroke_faces.cpp"].get("Comment", ""),
-      "the Hershey fonts' licence or acknowledgements are missing")
+# The fonts built into the program are under their own terms, given for the
+# package as a whole, with the acknowledgements the Hershey fonts ask for.
+whole = set(paragraphs[0].get("License", "").split(" and "))
+for terms in ("Expat", "hershey-license", "X11-Bolkhovityanov", "public-domain"):
+    check(terms in whole, f"the package as a whole is not under {terms}")
+    check(terms in texts, f"no text for {terms}")
+check("Hershey" in texts["hershey-license"] and "James Hurt" in paragraphs[0].get("Comment", ""),
+      "the Hershey fonts' acknowledgements are missing")
 PY
 note "copyright file: MIT (Expat) for the NEBULARK team, the fonts' own terms"
 
-# ---- The installed program ------------------------------------------------------------
-"/usr/bin/nebulark" --headless --draw-rate 0 --keys "Space Space" --snap "$WORK/snaps" >"$WORK/run.log" 2>&1
-status=$?
-[[ $status -eq 3 ]] || { cat "$WORK/run.log" >&2; fail "the installed program ended with status $status, not 3"; }
-last=$(ls "$WORK"/snaps/*.png | tail -n 1)
-cmp -s "$last" "$BUILD/share/screenshots/main-menu.png" ||
-    fail "the installed program's main menu differs from the build's"
-note "installed program shows the main menu"
-
-# The window backend is a module of its own, loaded when a window opens: it is
-# installed, and the installed program opens its window with it (under a
-# display of its own, when Xvfb is there).
-module=$(printf '%s\n' "${files[@]}" | grep '/nebulark/nebulark-window\.so$')
-[[ -n $module ]] || fail "the window module is not installed"
-if command -v Xvfb >/dev/null; then
-    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$WORK/display" 2>/dev/null &
-    xvfb=$!
-    for _ in $(seq 100); do [[ -s $WORK/display ]] && break; sleep 0.05; done
-    DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")" /usr/bin/nebulark --scale 1 >"$WORK/window.log" 2>&1 &
-    program=$!
-    sleep 2
-    kill -0 "$program" 2>/dev/null || { cat "$WORK/window.log" >&2; kill "$xvfb"; fail "the installed program opened no window"; }
-    kill -TERM "$program"
-    wait "$program"
-    status=$?
-    kill "$xvfb"
-    [[ $status -eq 0 ]] || { cat "$WORK/window.log" >&2; fail "the installed program's window ended with status $status"; }
-    note "installed program opens its window with $module"
-fi
+# ---- autopkgtest ----------------------------------------------------------------------
+# The package's own tests (debian/tests), against the package just built,
+# installed on this machine (the null runner).
+autopkgtest "$CHANGES" -- null >"$WORK/autopkgtest.log" 2>&1 ||
+    { tail -n 40 "$WORK/autopkgtest.log" >&2; fail "autopkgtest failed"; }
+sed -n '/@@@@@@@@ summary/,$p' "$WORK/autopkgtest.log" | sed 's/^/package check: autopkgtest: /'
+step "autopkgtest passed"
 
 # ---- Remove it ------------------------------------------------------------------------
 dpkg -r nebulark >"$WORK/dpkg.log" 2>&1 || { cat "$WORK/dpkg.log" >&2; fail "dpkg -r failed"; }
@@ -229,45 +279,40 @@ dpkg-query -W -f='${Status}' nebulark 2>/dev/null | grep -q "install ok installe
 note "installed ${#files[@]} files, removed them all"
 
 # ---- Reproducible ------------------------------------------------------------------------
-# Every file of the package is dated by SOURCE_DATE_EPOCH, or when it is not
-# set, by the last commit.
+# Every file of the package is dated by debian/changelog's latest entry.
 tar_dates() { python3 -c 'import io, sys, tarfile
 print("\n".join(str(m.mtime) for m in tarfile.open(fileobj=io.BytesIO(sys.stdin.buffer.read()))))'; }
 dates=$( { dpkg-deb --ctrl-tarfile "$DEB" | tar_dates; dpkg-deb --fsys-tarfile "$DEB" | tar_dates; } | sort -u | tr '\n' ' ')
-dates=${dates% }
-if [[ -n ${SOURCE_DATE_EPOCH:-} ]]; then
-    epoch=$SOURCE_DATE_EPOCH
-elif ! epoch=$(git -C "$SRC" log -1 --format=%ct 2>/dev/null); then
-    epoch=$dates  # no history: the changelog's date, whatever it is
-fi
-[[ $dates == "$epoch" ]] || fail "the package's files are dated $dates, not $epoch (SOURCE_DATE_EPOCH or the last commit)"
+epoch=$(cd "$WORK/a/nebulark" && dpkg-parsechangelog -S Timestamp)
+[[ ${dates% } == "$epoch" ]] || fail "the package's files are dated ${dates% }, not $epoch (debian/changelog)"
 
-# The same source, copied without its history into another folder, built in a
-# folder beside it rather than inside, with the first build's settings.
-mkdir -p "$WORK/source"
-if git -C "$SRC" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git -C "$SRC" ls-files -z --cached --others --exclude-standard |
-        tar -C "$SRC" --null --ignore-failed-read -T - -cf - | tar -C "$WORK/source" -xf -
-else
-    tar -C "$SRC" --exclude="./$(realpath -m --relative-to="$SRC" "$BUILD")" -cf - . | tar -C "$WORK/source" -xf -
-fi
-cache() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD/CMakeCache.txt"; }
-mapfile -t settings < <(sed -n 's/^\(NEBULARK_[A-Z0-9_]*:[A-Z]*\)=/-D\1=/p' "$BUILD/CMakeCache.txt" | grep -v ':INTERNAL=')
-cmake -S "$WORK/source" -B "$WORK/build" -G "$(cache CMAKE_GENERATOR)" -DCMAKE_BUILD_TYPE="$(cache CMAKE_BUILD_TYPE)" \
-    -DCMAKE_C_COMPILER="$(cache CMAKE_C_COMPILER)" -DCMAKE_CXX_COMPILER="$(cache CMAKE_CXX_COMPILER)" \
-    "${settings[@]}" -DNEBULARK_TESTS=OFF -DNEBULARK_BENCH=OFF >"$WORK/build.log" 2>&1 &&
-    cmake --build "$WORK/build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >>"$WORK/build.log" 2>&1 ||
-    { tail -n 30 "$WORK/build.log" >&2; fail "the second build failed"; }
-SOURCE_DATE_EPOCH=$epoch cpack --config "$WORK/build/CPackConfig.cmake" -G DEB -B "$WORK/pkg2" >"$WORK/cpack.log" 2>&1 ||
-    { cat "$WORK/cpack.log" >&2; fail "cpack could not build the second package"; }
-DEB2=$WORK/pkg2/$(basename "$DEB")
-if ! cmp -s "$DEB" "$DEB2"; then
-    for d in 1 2; do
-        deb=$DEB && ((d == 2)) && deb=$DEB2
-        dpkg-deb -R "$deb" "$WORK/unpacked$d"
+# The same source as a git checkout, its one commit dated now, in another
+# folder, under umask 002: the same orig tarball and the same .debs.
+copy_source "$WORK/b/nebulark"
+(
+    cd "$WORK/b/nebulark" && umask 002 && git init -q && git add -A &&
+        git -c user.name=check -c user.email=check@localhost commit -q -m "a checkout"
+) || fail "could not make a git checkout of the source"
+(umask 002 && bash "$WORK/b/nebulark/scripts/orig-tarball.sh" "$WORK/b" >/dev/null) || fail "scripts/orig-tarball.sh failed in a checkout"
+cmp -s "$orig" "$WORK/b/$(basename "$orig")" || fail "a git checkout under umask 002 gives another orig tarball"
+(umask 002 && build "$WORK/b/nebulark" nocheck -b) || exit 1
+step "built again from a git checkout under umask 002"
+
+# And from the source package itself: the orig tarball and the packaging.
+dpkg-source -x "$WORK/a/nebulark_$version.dsc" "$WORK/c/nebulark" >"$WORK/dpkg-source.log" 2>&1 ||
+    { cat "$WORK/dpkg-source.log" >&2; fail "dpkg-source -x failed"; }
+build "$WORK/c/nebulark" nocheck -b
+step "built again from the source package's tarballs"
+
+for deb in "$WORK"/a/*.deb; do
+    for other in b c; do
+        if ! cmp -s "$deb" "$WORK/$other/$(basename "$deb")"; then
+            dpkg-deb -R "$deb" "$WORK/unpacked-a"
+            dpkg-deb -R "$WORK/$other/$(basename "$deb")" "$WORK/unpacked-$other"
+            diff -r "$WORK/unpacked-a" "$WORK/unpacked-$other" | head -n 20 >&2
+            fail "$(basename "$deb") differs between the first build and build $other"
+        fi
     done
-    diff -rq "$WORK/unpacked1" "$WORK/unpacked2" >&2
-    fail "a second build in other folders gives another .deb"
-fi
-note "a second build in other folders gives the same .deb, byte for byte"
-echo "package check: passed"
+done
+note "$(cd "$WORK/a" && ls *.deb | tr '\n' ' ')are the same, byte for byte, in all three builds"
+step "passed"

@@ -15,7 +15,7 @@
 # sharing a screenshot folder never write over each other's pictures.
 #
 #   bash tests/platform/backends/sdl/window_test.sh PATH_TO_NEBULARK
-# Exit 77 (skipped) only when no Xvfb can be started.
+# Exit 77 (skipped) when no Xvfb can be started or a tool it needs is missing.
 set -u
 
 BIN=$(realpath "${1:?usage: window_test.sh PATH_TO_NEBULARK}")
@@ -38,7 +38,10 @@ fail() {
 note() { echo "window test: $*"; }
 
 for tool in xdotool import compare convert python3; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh --tests installs it)"
+    if ! command -v "$tool" >/dev/null; then
+        echo "window test skipped: $tool is not installed (scripts/setup.sh --tests installs it)" >&2
+        exit 77
+    fi
 done
 
 # ---- A display of our own ---------------------------------------------------------
