@@ -299,6 +299,7 @@ cmp -s "$orig" "$WORK/b/$(basename "$orig")" || fail "a git checkout under umask
 step "built again from a git checkout under umask 002"
 
 # And from the source package itself: the orig tarball and the packaging.
+mkdir -p "$WORK/c"
 dpkg-source -x "$WORK/a/nebulark_$version.dsc" "$WORK/c/nebulark" >"$WORK/dpkg-source.log" 2>&1 ||
     { cat "$WORK/dpkg-source.log" >&2; fail "dpkg-source -x failed"; }
 build "$WORK/c/nebulark" nocheck -b
