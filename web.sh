@@ -51,6 +51,10 @@ emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-wasm -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 rm -rf build-web
 cmake --install build-wasm --prefix build-web >/dev/null
+# Each text and WebAssembly file gzipped beside it (nebulark.wasm.gz), for
+# servers that send a file's .gz to browsers that take it so.
+find build-web -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.webmanifest' \) \
+  -exec gzip -9 -k -n {} +
 ls -l build-web
 
 if ((serve)); then
@@ -58,9 +62,45 @@ if ((serve)); then
   exec python3 - "$port" build-web <<'PY'
 import functools, http.server, sys
 
+import email.utils, os
+
 port, folder = int(sys.argv[1]), sys.argv[2]
 class Files(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".webmanifest": "application/manifest+json"}
+
+    # A file with a .gz beside it goes out compressed to a browser that takes
+    # gzip: the .gz's bytes, the file's own type, Content-Encoding: gzip.
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        accepts = [e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")]
+        if not self.path.split("?")[0].endswith("/") and os.path.isdir(self.translate_path(self.path)):
+            return super().send_head()  # the redirect to the folder's address
+        if "gzip" not in accepts or not os.path.isfile(path + ".gz"):
+            return super().send_head()
+        f = open(path + ".gz", "rb")
+        stat = os.fstat(f.fileno())
+        since = self.headers.get("If-Modified-Since")
+        if since and "If-None-Match" not in self.headers:
+            try:
+                if int(stat.st_mtime) <= email.utils.parsedate_to_datetime(since).timestamp():
+                    f.close()
+                    self.send_response(304)
+                    self.send_header("Vary", "Accept-Encoding")
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError, OverflowError):
+                pass
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(stat.st_size))
+        self.send_header("Last-Modified", self.date_time_string(stat.st_mtime))
+        self.end_headers()
+        return f
 
 handler = functools.partial(Files, directory=folder)
 try:

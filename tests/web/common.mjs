@@ -28,8 +28,11 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 // Serves WEB_DIR, and SNAP_DIR under /snap/. `server.offline = true` drops every
 // request unanswered, as a lost network does; `server.gzip = true` sends the
 // page's files gzipped to a browser that takes them so, as a compressing
-// server does (without Content-Length). `server.requests` counts the requests
-// by path. Resolves to the server, with `base` its address.
+// server does (without Content-Length). Files carry their Last-Modified and are
+// answered 304 when unchanged, as static servers do. `server.requests` counts
+// the requests by path, `server.sent` the files sent whole, `server.bytes` the
+// bytes of all answers, their headers included. Resolves to the
+// server, with `base` its address.
 export async function serve(webDir, snapDir) {
   const root = path.resolve(webDir);
   const server = http.createServer((req, res) => {
@@ -37,6 +40,8 @@ export async function serve(webDir, snapDir) {
       req.socket.destroy();
       return;
     }
+    res.on('finish', () => { server.bytes += Buffer.byteLength(res._header || '') + res.bodyBytes; });
+    res.bodyBytes = 0;
     const url = new URL(req.url, 'http://127.0.0.1');
     let from = root, name = url.pathname;
     server.requests[name] = (server.requests[name] || 0) + 1;
@@ -51,19 +56,36 @@ export async function serve(webDir, snapDir) {
       res.end();
       return;
     }
-    const body = fs.readFileSync(file);
-    const type = types[path.extname(file)] || 'application/octet-stream';
-    if (server.gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '') && from === root) {
-      res.writeHead(200, { 'Content-Type': type, 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
-      res.end(zlib.gzipSync(body, { level: 9 }));
+    const modified = new Date(Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000);
+    const since = Date.parse(req.headers['if-modified-since'] || '');
+    const changed = name === '/sw.js' && server.workerSuffix;
+    if (since >= modified.getTime() && !changed) {
+      res.writeHead(304, { 'Last-Modified': modified.toUTCString() });
+      res.end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length });
+    server.sent[name] = (server.sent[name] || 0) + 1;
+    let body = fs.readFileSync(file);
+    if (name === '/sw.js') body = Buffer.concat([body, Buffer.from(server.workerSuffix)]);
+    const type = types[path.extname(file)] || 'application/octet-stream';
+    if (server.gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '') && from === root) {
+      res.writeHead(200, { 'Content-Type': type, 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding',
+                           'Last-Modified': modified.toUTCString() });
+      const packed = zlib.gzipSync(body, { level: 9 });
+      res.bodyBytes = packed.length;
+      res.end(packed);
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length, 'Last-Modified': modified.toUTCString() });
+    res.bodyBytes = body.length;
     res.end(body);
   });
   server.offline = false;
   server.gzip = false;
   server.requests = {};
+  server.sent = {};
+  server.bytes = 0;  // sent, headers and bodies
+  server.workerSuffix = '';  // added to sw.js: a new version of the page
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   server.base = `http://127.0.0.1:${server.address().port}`;
   return server;

@@ -6,8 +6,10 @@
 namespace nebulark::detail {
 
 // The places tap_area() marked on the screen as it stands. tap_key() says what
-// a tap at screen pixel (x, y) types: the key of the latest place under it;
-// Space when no place is marked; -1 when places are marked but none is there.
+// a tap at screen pixel (x, y) types: the key of the latest place under it, or
+// else of the nearest place whose band holds it (the band reaches half-way to
+// the neighbouring places); Space when no place is marked; -1 when places are
+// marked but none is there. A point outside the screen is on no place.
 int tap_key(int x, int y);
 void forget_tap_areas(int left, int top, int right, int bottom);  // those overlapping this screen rectangle
 void reset_tap_areas();

@@ -294,20 +294,43 @@ mergeInto(LibraryManager.library, {
 
     // ---- Taps and clicks --------------------------------------------------------------
     // A tap or click on the picture types what the screen marked there (a
-    // menu item's letter, a quiz answer's key), or Space where it marked
-    // nothing; the program finds it in its key queue like a typed key.
+    // menu item's letter, a quiz answer's key, or that of the nearest choice
+    // whose band holds it), or Space where it marked nothing; the program
+    // finds it in its key queue like a typed key. A tap anywhere else on the
+    // page but its controls is a tap on no place of the picture: Space where
+    // the screen waits for any key. Once the run has ended, its last screen
+    // ("press any key to log off") goes on by a tap too: to Start again.
     startTaps: function() {
-      Nebulark.canvas.addEventListener('pointerdown', function(event) {
-        if (event.button !== 0 || window.nebulark.ended !== null) return;
+      document.addEventListener('pointerdown', function(event) {
+        if (event.button !== 0 || !window.nebulark) return;
+        var onPicture = event.target === Nebulark.canvas;
+        var control = event.target.closest && event.target.closest('button, select, a, summary, details, label, input, #keybar');
+        if (!onPicture && (control || Nebulark.released)) return;
         event.preventDefault();
         Nebulark.release(false);
         Nebulark.canvas.focus({ preventScroll: true });
-        var r = Nebulark.canvas.getBoundingClientRect();
-        var x = Math.floor((event.clientX - r.left) * Nebulark.W / r.width);
-        var y = Math.floor((event.clientY - r.top) * Nebulark.H / r.height);
-        if (x < 0 || y < 0 || x >= Nebulark.W || y >= Nebulark.H) return;
+        if (window.nebulark.ended !== null) {
+          Nebulark.restart();
+          return;
+        }
+        var x = -1, y = -1;
+        if (onPicture) {
+          var r = Nebulark.canvas.getBoundingClientRect();
+          x = Math.min(Nebulark.W - 1, Math.max(0, Math.floor((event.clientX - r.left) * Nebulark.W / r.width)));
+          y = Math.min(Nebulark.H - 1, Math.max(0, Math.floor((event.clientY - r.top) * Nebulark.H / r.height)));
+        }
         if (_nebulark_tap(x, y)) Nebulark.wake();
       });
+      // On a phone on its side the heading folds into a control.
+      var toggle = document.getElementById('heading-toggle');
+      if (toggle) {
+        toggle.addEventListener('click', function() {
+          var open = document.body.classList.toggle('heading-open');
+          toggle.setAttribute('aria-expanded', open ? 'true' : 'false');
+          if (!Nebulark.released) toggle.blur();
+          Nebulark.fit();
+        });
+      }
     },
 
     // On a touch screen without a keyboard, a bar below the picture offers
