@@ -107,7 +107,7 @@ private:
     std::string encoder_message() const;
     void show_progress(bool last);
 
-    std::string path_, name_;
+    std::string path_, name_, progress_name_;
     int rate_, factor_;
     double expected_end_ms_;
     int folder_ = -1;   // the clip's folder
@@ -127,6 +127,12 @@ FfmpegClip::FfmpegClip(const std::string& path, ClipFormat format, int scale, do
       expected_end_ms_(expected_end_ms) {
     const std::filesystem::path p(path);
     name_ = p.filename().string();
+    // On the progress line as it is, unless it holds bytes that would act on
+    // the terminal: then quoted, as the messages quote.
+    progress_name_ = name_;
+    for (unsigned char c : name_) {
+        if (c < 0x20 || c == 0x7F) progress_name_ = shown(name_);
+    }
     const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
     if (name_.empty() || name_ == "." || name_ == "..") throw ClipError("--record needs a file name, not " + shown(path));
     // The folder is opened once, as snapshot folders are, following no link
@@ -316,10 +322,11 @@ void FfmpegClip::show_progress(bool last) {
     const double seconds = static_cast<double>(frames_) / rate_;
     char line[160];
     if (expected_end_ms_ >= 0) {
-        std::snprintf(line, sizeof line, "\rrecording %s: %.1f s of %.1f s", name_.c_str(), seconds,
+        std::snprintf(line, sizeof line, "\rrecording %s: %.1f s of %.1f s", progress_name_.c_str(), seconds,
                       expected_end_ms_ / 1000);
     } else {
-        std::snprintf(line, sizeof line, "\rrecording %s: %.1f s (until the keys run out)", name_.c_str(), seconds);
+        std::snprintf(line, sizeof line, "\rrecording %s: %.1f s (until the keys run out)", progress_name_.c_str(),
+                      seconds);
     }
     std::fputs(line, stderr);
     if (last) std::fputs("\n", stderr);

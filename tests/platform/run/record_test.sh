@@ -75,6 +75,12 @@ for ext in gif png; do
     note "asteroids.$ext: $got frames at $rate per second, equal to both snapshots; $(python3 -c "print(f'{($end_ms + 500) / $took:.1f}')")x real time"
 done
 
+# The last picture held for the dwell ends by --max-time: the asteroids
+# page's key wait begins at 366 ms, and 500 ms make 26 frames at 50 a second.
+"$BIN" --headless --start asteroids --max-time 500 --record short.gif 2>/dev/null
+got=$(frames_in short.gif)
+((got == 26)) || fail "a clip to --max-time 500 whose keys ran out has $got frames, not 26"
+
 # ---- MP4: frame count and duration; its picture twice the size ------------------------
 started=$(now_ms)
 "$BIN" --headless --start bigbang --keys Space --max-time 3000 --record bigbang.mp4 --trace mp4.jsonl 2>mp4.err

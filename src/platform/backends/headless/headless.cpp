@@ -10,10 +10,12 @@
 // With --record the run becomes a clip of what the window would show: a
 // frame at each frame boundary of virtual time (run/clip.h), the background's
 // blinks shown as the window shows them, in the safe form unless --flashes
-// as-drawn (backends/common/flashes.h). A run that ends
-// because its keys ran out holds its last picture for the dwell, as a wait
-// with a key to come would.
+// as-drawn (backends/common/flashes.h). A run that ends because its keys ran
+// out holds its last picture for the dwell, as a wait with a key to come
+// would, but not past --max-time.
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -48,6 +50,7 @@ class HeadlessBackend final : public Backend {
 public:
     explicit HeadlessBackend(const RunOptions& options)
         : keys_(options.keys, options.dwell_ms, true), dwell_ns_(clock_ns(options.dwell_ms)),
+          max_ns_(options.max_time_ms < 0 ? INT64_MAX : clock_ns(options.max_time_ms)),
           flashes_(options.flashes) {
         if (!options.record_file.empty()) {
             const ClipFormat format = clip_format(options.record_file).value_or(ClipFormat::apng);
@@ -88,7 +91,9 @@ public:
             clip_.reset();  // a failed run leaves no clip
             return;
         }
-        record(host, detail::now_ns() + (status == 3 ? dwell_ns_ : 0));
+        const std::int64_t now = detail::now_ns();
+        const std::int64_t held = status == 3 ? std::min(dwell_ns_, std::max<std::int64_t>(0, max_ns_ - now)) : 0;
+        record(host, now + held);
         std::exchange(clip_, nullptr)->finish();
     }
 
@@ -106,6 +111,7 @@ private:
 
     KeyFeeder keys_;
     std::int64_t dwell_ns_;
+    std::int64_t max_ns_;  // --max-time: the held last picture ends there too
     SafeFlashes flashes_;
     std::optional<ClipFrames> frames_;
     std::unique_ptr<ClipWriter> clip_;
