@@ -82,6 +82,8 @@ build() {
 
 # ---- Build the source and binary packages ------------------------------------------
 copy_source "$WORK/a/nebulark"
+# The first and the last build under umask 022, the second under 002.
+umask 022
 orig=$(bash "$WORK/a/nebulark/scripts/orig-tarball.sh") || fail "scripts/orig-tarball.sh failed"
 build "$WORK/a/nebulark" ""
 version=$(cd "$WORK/a/nebulark" && dpkg-parsechangelog -S Version)
