@@ -64,7 +64,9 @@
 // The page's side, in canvas.js.
 extern "C" {
 void nebulark_js_start();
-void nebulark_js_present(const std::uint8_t* rgba);
+// The picture, of which only the rectangle (x, y, width, height) changed since
+// the last one; an empty rectangle when nothing did.
+void nebulark_js_present(const std::uint8_t* rgba, int x, int y, int width, int height);
 void nebulark_js_sleep(double ms);           // suspends; a yield to the browser even at 0
 void nebulark_js_wait_key(double timeout_ms);  // suspends until a key or the timeout
 void nebulark_js_state(int event, double value);
@@ -294,15 +296,35 @@ void CanvasBackend::present(Host& host, double until) {
 }
 
 // The canvas takes bytes R, G, B, A in memory order: the frame's sixteen
-// colours are put in that order once, and each pixel is looked up.
+// colours are put in that order once, and each pixel is looked up. The page
+// is told which rectangle changed, so that it redraws that part only.
 void CanvasBackend::show(const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette) {
     std::array<std::uint32_t, 16> rgba{};
     for (std::size_t c = 0; c < rgba.size(); ++c) {
         const std::uint32_t p = palette[c];
         rgba[c] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
     }
-    for (std::size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = rgba[colours[i] & 15u];
-    nebulark_js_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()));
+    int left = SCREEN_WIDTH, right = -1, top = SCREEN_HEIGHT, bottom = -1;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        std::uint32_t* row = rgba_.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH;
+        const std::uint8_t* from = colours + static_cast<std::size_t>(y) * SCREEN_WIDTH;
+        int first = SCREEN_WIDTH, last = -1;
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            const std::uint32_t pixel = rgba[from[x] & 15u];
+            if (row[x] == pixel) continue;
+            row[x] = pixel;
+            first = std::min(first, x);
+            last = x;
+        }
+        if (last < 0) continue;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) left = top = 0;  // nothing changed: an empty rectangle
+    nebulark_js_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), left, top, right - left + 1,
+                        bottom - top + 1);
 }
 
 // The presentation the page runs, kept for a start again (nebulark_restart).

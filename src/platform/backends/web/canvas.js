@@ -237,12 +237,21 @@ mergeInto(LibraryManager.library, {
 
     // The picture onto the canvas: enlarged by the canvas's whole factor with
     // sharp blocks, or averaged down to a canvas smaller than the picture.
-    show: function() {
+    // With a rectangle of the picture, only that part: the browser then
+    // composites (and in fit mode smooths) only that part of the page anew.
+    show: function(x, y, width, height) {
       var ctx = Nebulark.ctx, cw = Nebulark.canvas.width, ch = Nebulark.canvas.height;
       var whole = cw >= Nebulark.W && cw % Nebulark.W === 0;
       ctx.imageSmoothingEnabled = !whole;
-      if (!whole) ctx.imageSmoothingQuality = 'high';
-      ctx.drawImage(Nebulark.picture, 0, 0, cw, ch);
+      if (!whole) {
+        ctx.imageSmoothingQuality = 'high';
+        ctx.drawImage(Nebulark.picture, 0, 0, cw, ch);
+      } else if (width === undefined) {
+        ctx.drawImage(Nebulark.picture, 0, 0, cw, ch);
+      } else {
+        var f = cw / Nebulark.W;
+        ctx.drawImage(Nebulark.picture, x, y, width, height, x * f, y * f, width * f, height * f);
+      }
     },
 
     // The page's choice between the two, kept in the browser for the next visit.
@@ -437,10 +446,14 @@ mergeInto(LibraryManager.library, {
   },
 
   nebulark_js_present__deps: ['$Nebulark'],
-  nebulark_js_present: function(rgba) {
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, Nebulark.W * Nebulark.H * 4);
-    Nebulark.picture.getContext('2d', { alpha: false }).putImageData(new ImageData(pixels, Nebulark.W, Nebulark.H), 0, 0);
-    Nebulark.show();
+  // Only the rectangle that changed is copied and redrawn.
+  nebulark_js_present: function(rgba, x, y, width, height) {
+    if (width > 0 && height > 0) {
+      var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, Nebulark.W * Nebulark.H * 4);
+      Nebulark.picture.getContext('2d', { alpha: false })
+        .putImageData(new ImageData(pixels, Nebulark.W, Nebulark.H), 0, 0, x, y, width, height);
+      Nebulark.show(x, y, width, height);
+    }
     var state = window.nebulark;
     if (state.frames++ === 0) {
       state.firstFrameMs = performance.now();
