@@ -10,8 +10,9 @@ target_link_libraries(nebulark_screens PUBLIC nebulark_platform)
 add_executable(nebulark src/main.cpp)
 # The program starts through the platform's launcher (run/options.h).
 target_link_libraries(nebulark PRIVATE nebulark_screens nebulark_platform_internals)
-# The window module calls back into the program.
-if(NOT EMSCRIPTEN)
+# The window module calls back into the program (on Windows the window code is
+# part of it).
+if(NOT EMSCRIPTEN AND NOT WIN32)
   set_target_properties(nebulark PROPERTIES ENABLE_EXPORTS ON)
   add_dependencies(nebulark nebulark_window)
 endif()

@@ -10,14 +10,16 @@ PACKAGES=(
   hershey-fonts-data console-setup-linux
 )
 # --tests: what the tests need besides; --web: the browser build (with
-# --tests, its test in headless Chromium too).
-tests=0 web=0
+# --tests, its test in headless Chromium too); --windows: the Windows build's
+# cross toolchain (scripts/windows.sh) and wine, which runs its tests.
+tests=0 web=0 windows=0
 for arg in "$@"; do
   case "$arg" in
     --tests) tests=1 ;;
     --web) web=1 ;;
+    --windows) windows=1 ;;
     *)
-      echo "setup.sh: unknown option '$arg' (options: --tests, --web)" >&2
+      echo "setup.sh: unknown option '$arg' (options: --tests, --web, --windows)" >&2
       exit 2
       ;;
   esac
@@ -34,6 +36,12 @@ fi
 # The browser build and its local server (./web.sh).
 if ((web)); then
   PACKAGES+=(emscripten nodejs python3)
+fi
+# The Windows build: mingw-w64, Debian's zlib for it, the source packages of
+# SDL2 and libpng (apt-get source needs dpkg-dev); wine runs its tests, under
+# Xvfb for the window.
+if ((windows)); then
+  PACKAGES+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev python3 wine wine64 xvfb xdotool imagemagick)
 fi
 # The browser tests: Chromium, WebKit (its WebDriver and MiniBrowser) and
 # Firefox ESR, driven from Node.js by npm packages.

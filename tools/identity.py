@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """Records what a build shows and traces, to compare two builds byte for byte.
 
-    python3 tools/identity.py BUILD_DIR/nebulark OUT_DIR [--runs N]
+    python3 tools/identity.py BUILD_DIR/nebulark OUT_DIR [--runs N] [--wrapper CMD] [--jobs N]
     diff -r OLD_OUT NEW_OUT && echo identical
 
 Runs, headless: a tour of every screen (every item of every menu, the film,
@@ -10,7 +10,9 @@ the quiz and the farewell) at the default drawing rate, and N random key
 scripts (default 12, fixed seeds) made as the soak makes them. Each run keeps
 its snapshots, its trace with every drawing call (--trace-draw), its exit
 status and its standard error in OUT_DIR/NAME/. Two builds that show and time
-everything alike leave identical folders.
+everything alike leave identical folders. --wrapper runs the binary through a
+program (`--wrapper wine` for the Windows build); --jobs sets how many runs go
+at once (default: one per core).
 """
 import argparse
 import concurrent.futures
@@ -38,12 +40,12 @@ TOUR = " ".join([
 ])
 
 
-def run(binary, out, name, args):
+def run(binary, out, name, args, wrapper=()):
     d = os.path.join(out, name)
     os.makedirs(d)
     # Relative output paths, so that the trace's snapshot events read alike
     # whatever folder the recording goes to.
-    cmd = [binary, "--headless", "--snap", "snaps", "--trace", "trace.jsonl", "--trace-draw"] + args
+    cmd = [*wrapper, binary, "--headless", "--snap", "snaps", "--trace", "trace.jsonl", "--trace-draw"] + args
     proc = subprocess.run(cmd, cwd=d, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=900)
     with open(os.path.join(d, "status"), "w") as f:
         f.write(f"{proc.returncode}\n")
@@ -57,6 +59,8 @@ def main():
     ap.add_argument("binary")
     ap.add_argument("out")
     ap.add_argument("--runs", type=int, default=12)
+    ap.add_argument("--wrapper", default="")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count())
     a = ap.parse_args()
     binary = os.path.abspath(a.binary)
     if os.path.exists(a.out):
@@ -69,8 +73,9 @@ def main():
         with open(script, "w") as f:
             f.write(soak.random_script(rng, rng.randint(200, 1500)))
         jobs.append((f"random-{seed:02}", ["--keys-file", script] + soak.random_options(rng)))
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
-        for name, rc in pool.map(lambda j: run(binary, a.out, *j), jobs):
+    wrapper = a.wrapper.split()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
+        for name, rc in pool.map(lambda j: run(binary, a.out, *j, wrapper), jobs):
             print(f"{name}: status {rc}")
 
 

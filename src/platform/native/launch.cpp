@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
 // launch.cpp - the program's start on the desktop: the command line, then a
 // run in the window or, with --headless, without one.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "run/launch.h"
+#include "run/os.h"
 #include "run/runner.h"
 
 #ifndef NEBULARK_VERSION
@@ -29,18 +30,6 @@ int finish_output(const char* what) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
     std::fprintf(stderr, "nebulark: cannot write the %s: %s\n", what, std::strerror(errno));
     return 1;
-}
-
-// Standard input, output and error open, on /dev/null where they were closed:
-// otherwise the first file or socket opened (the trace, the display's
-// connection) would take the free number, and the messages would go into it.
-void open_standard_descriptors() {
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-        // The lowest free number: this one, as the ones below it are open.
-        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        if (opened != fd) ::_exit(1);
-    }
 }
 
 constexpr const char* kOutOfMemory = "nebulark: out of memory\n";
@@ -65,11 +54,15 @@ std::terminate_handler g_previous_terminate = nullptr;
 }  // namespace
 
 int launch(int argc, char** argv, const Presentation& presentation) {
-    open_standard_descriptors();
+    os::prepare_streams();
     g_previous_terminate = std::set_terminate(&on_terminate);
+    std::vector<std::string> arguments = os::arguments(argc, argv);
+    std::vector<char*> args;
+    for (std::string& a : arguments) args.push_back(a.data());
+    args.push_back(nullptr);
     CommandLine cl;
     try {
-        cl = parse_command_line(argc, argv, presentation.chapters);
+        cl = parse_command_line(static_cast<int>(arguments.size()), args.data(), presentation.chapters);
     } catch (const std::bad_alloc&) {
         std::fputs(kOutOfMemory, stderr);
         return 1;
@@ -88,11 +81,7 @@ int launch(int argc, char** argv, const Presentation& presentation) {
         std::printf("nebulark %s\n", NEBULARK_VERSION);
         return finish_output("version");
     }
-    // A trace into a pipe that was closed, or a display connection that broke,
-    // fails its write and is reported, instead of ending the process unseen.
-    std::signal(SIGPIPE, SIG_IGN);
-    // So does a file that outgrows the size limit (ulimit -f): its write fails.
-    std::signal(SIGXFSZ, SIG_IGN);
+    os::ignore_write_signals();
 
     std::unique_ptr<Backend> backend;
     if (cl.options.headless) {

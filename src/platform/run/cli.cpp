@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <string_view>
 #include <utility>
@@ -17,6 +16,7 @@
 
 #include "run/clip.h"
 #include "run/options.h"
+#include "run/os.h"
 
 namespace nebulark::platform {
 
@@ -108,8 +108,8 @@ std::string read_key_file(const std::string& path) {
     auto fail = [&](const char* reason) -> std::string {
         throw UsageError("cannot read key file " + platform::quoted(path, 256) + ": " + reason);
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(std::strerror(errno));
+    const int fd = os::open_input(path);
+    if (fd < 0) return fail(errno == EISDIR ? "it is a directory" : std::strerror(errno));
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
@@ -135,24 +135,12 @@ std::string read_key_file(const std::string& path) {
     return text;
 }
 
-// Where two paths name the same file, or the same folder: by the file itself
-// when both exist, otherwise by their absolute forms.
-bool same_place(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
-    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0) {
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    }
-    std::error_code ea, eb;
-    const auto ca = std::filesystem::weakly_canonical(a, ea), cb = std::filesystem::weakly_canonical(b, eb);
-    return !ea && !eb && ca == cb;
-}
-
 // The names a path leads to: itself, then each link at its end followed in
 // turn, a dangling one included (opening it for writing would create its
 // target), as many as the kernel follows.
 std::vector<std::filesystem::path> names_reached(const std::string& path) {
     namespace fs = std::filesystem;
-    std::vector<fs::path> names{path};
+    std::vector<fs::path> names{os::fs_path(path)};
     for (int links = 0; links < 40; ++links) {
         const fs::path& p = names.back();
         std::error_code ec;
@@ -168,12 +156,14 @@ std::vector<std::filesystem::path> names_reached(const std::string& path) {
 // .png) in the snapshot folder, by its own name or through links.
 bool where_a_snapshot_goes(const std::string& file, const std::string& snap_dir) {
     for (const std::filesystem::path& p : names_reached(file)) {
-        const std::string name = p.filename().string();
+        const std::string name = os::utf8_path(p.filename());
         const std::size_t digits = name.size() > 4 ? name.size() - 4 : 0;
         if (digits == 0 || name.substr(digits) != ".png") continue;
         bool all_digits = true;
         for (std::size_t i = 0; i < digits; ++i) all_digits = all_digits && name[i] >= '0' && name[i] <= '9';
-        if (all_digits && same_place(p.has_parent_path() ? p.parent_path().string() : ".", snap_dir)) return true;
+        if (all_digits && os::same_place(p.has_parent_path() ? os::utf8_path(p.parent_path()) : ".", snap_dir)) {
+            return true;
+        }
     }
     return false;
 }
@@ -183,7 +173,7 @@ bool where_a_snapshot_goes(const std::string& file, const std::string& snap_dir)
 // for writing.
 void refuse_outputs_over_inputs(const RunOptions& o, const std::vector<std::string>& key_files) {
     for (const std::string& key_file : key_files) {
-        if (!o.trace_file.empty() && same_place(o.trace_file, key_file)) {
+        if (!o.trace_file.empty() && os::same_place(o.trace_file, key_file)) {
             throw UsageError("--trace " + platform::quoted(o.trace_file, 256) + " is the key file " +
                              platform::quoted(key_file, 256));
         }

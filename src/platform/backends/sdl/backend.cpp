@@ -40,6 +40,7 @@
 #include "backends/sdl/window.h"
 #include "run/key_feeder.h"
 #include "run/launch.h"
+#include "run/os.h"
 #include "run/png.h"
 #include "run/usage.h"
 #include "screen.h"
@@ -111,16 +112,9 @@ SdlBackend::SdlBackend(const RunOptions& options) : options_(options), flashes_(
     if (!options_.keys.empty()) feeder_.emplace(options_.keys, options_.dwell_ms);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    // The window's class (X11) and app id (Wayland) name the desktop entry.
-    setenv("SDL_VIDEO_X11_WMCLASS", kApplicationId, 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     install_x_error_handler();
-    // Wayland cannot be reached without a runtime directory, and probing it
-    // anyway prints a stray line of its own before our message.
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("XDG_RUNTIME_DIR")) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
-    }
+    prepare_video();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const char* display = std::getenv("DISPLAY");
         throw std::runtime_error(std::string(display ? "cannot reach display " : "no display found") +
@@ -384,7 +378,7 @@ std::string printable_path(const std::string& path) {
 // free nebulark-NNNN.png of the screenshot folder, never over another file:
 // windows sharing the folder each get names of their own.
 void SdlBackend::save_screenshot() {
-    const std::string dir = options_.screenshot_dir.empty() ? "." : options_.screenshot_dir;
+    const std::string dir = options_.screenshot_dir.empty() ? os::default_screenshot_folder() : options_.screenshot_dir;
     try {
         if (!shots_) shots_ = std::make_unique<detail::PictureFolder>(dir, true, "screenshot folder");
         detail::PictureFolder& folder = *shots_;

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-// system.cpp - the quit signals and the X error handler of the window backend.
+// system.cpp - the quit signals, the video driver and the X error handler of
+// the window backend, and the window manager's check of full screen, on POSIX
+// systems (the Windows form is windows/sdl_system.cpp).
 #include "backends/sdl/system.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +21,8 @@
 #include <thread>
 #include <utility>
 
+#include "backends/sdl/fullscreen.h"
+#include "run/launch.h"
 #include "run/runner.h"
 
 namespace nebulark::platform {
@@ -119,6 +124,18 @@ extern "C" int on_x_error(void*, XErrorRecord* error) {
 
 }  // namespace
 
+// ---- The video driver --------------------------------------------------------------
+void prepare_video() {
+    // The window's class (X11) and app id (Wayland) name the desktop entry.
+    setenv("SDL_VIDEO_X11_WMCLASS", kApplicationId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
+    // Wayland cannot be reached without a runtime directory, and probing it
+    // anyway prints a stray line of its own before our message.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("XDG_RUNTIME_DIR")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+    }
+}
+
 // ---- Signals ---------------------------------------------------------------------
 void install_signal_handlers() {
     if (::pipe2(g_watchdog_pipe, O_CLOEXEC) == 0) {
@@ -176,5 +193,55 @@ void install_x_connection_handler() {
 }
 
 void expect_late_x_errors() { g_window_closing = 1; }
+
+// ---- The window manager ------------------------------------------------------------
+namespace {
+
+// The few Xlib calls of the window manager's check asked for, from the process's Xlib (SDL's own); loaded
+// once, and none when there is no Xlib.
+struct Xlib {
+    using Atom = unsigned long;
+    Atom (*intern_atom)(void*, const char*, int) = nullptr;
+    int (*get_property)(void*, unsigned long, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
+                        unsigned long*, unsigned char**) = nullptr;
+    int (*free)(void*) = nullptr;
+
+    static const Xlib& get() {
+        static const Xlib xlib = [] {
+            Xlib x;
+            void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+            if (!lib) return x;
+            x.intern_atom = reinterpret_cast<decltype(x.intern_atom)>(dlsym(lib, "XInternAtom"));
+            x.get_property = reinterpret_cast<decltype(x.get_property)>(dlsym(lib, "XGetWindowProperty"));
+            x.free = reinterpret_cast<decltype(x.free)>(dlsym(lib, "XFree"));
+            return x;
+        }();
+        return xlib;
+    }
+};
+
+}  // namespace
+
+// A running window manager of today's desktops names its check window in the
+// root window's _NET_SUPPORTING_WM_CHECK.
+bool has_window_manager(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    const Xlib& x = Xlib::get();
+    if (!x.intern_atom || !x.get_property || !x.free) return true;
+    void* display = info.info.x11.display;
+    const Xlib::Atom check = x.intern_atom(display, "_NET_SUPPORTING_WM_CHECK", 1);
+    if (check == 0) return false;  // never set on this display
+    constexpr Xlib::Atom kWindowType = 33;  // XA_WINDOW
+    Xlib::Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = x.get_property(display, DefaultRootWindow(static_cast<Display*>(display)), check, 0, 1, 0,
+                                      kWindowType, &type, &format, &items, &after, &data);
+    if (data) x.free(data);
+    return status == 0 && items > 0;
+}
 
 }  // namespace nebulark::platform

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// system.h - the window backend's dealings with the process: the quit signals
-// and the X server's late errors.
+// system.h - the window backend's dealings with the process and the system:
+// the quit signals, the video driver and the X server's late errors. The
+// POSIX form is system.cpp; on Windows, where the console's Ctrl+C and its
+// closing are the quit signals and there is no X server, windows/sdl_system.cpp.
 //
 // The way out. Closing the window, Ctrl+Q, SIGINT and SIGTERM end the run with
 // status 0 wherever the program is. SDL's own signal handlers are off: they
@@ -30,6 +32,10 @@
 #include <csignal>
 
 namespace nebulark::platform {
+
+// Before SDL starts: the window's class and the video drivers SDL may try
+// (on Windows SDL chooses).
+void prepare_video();
 
 // Set by SIGINT and SIGTERM once their handlers are in place.
 extern volatile std::sig_atomic_t g_quit_signal;

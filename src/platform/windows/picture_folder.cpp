@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+// picture_folder.cpp - the folders PNG files are written into, on Windows
+// (the POSIX form is native/png.cpp): the same promises by the system's own
+// means. The folder is held open without leave to delete or rename it
+// (windows/safe_open.cpp), so the folder checked is the folder written into,
+// and it is no link or junction. A picture is written whole
+// into a temporary file made afresh, then renamed by its handle under its
+// name, which must be free; no link or junction is followed, neither as the
+// folder nor under a picture's name.
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "run/os.h"
+#include "run/png.h"
+#include "run/safe_open.h"
+#include "run/usage.h"
+#include "windows/wide.h"
+
+namespace nebulark::detail {
+
+namespace {
+
+using platform::windows::error_text;
+using platform::windows::wide;
+
+std::string shown(const std::string& path) { return platform::quoted(path, 256); }
+
+bool name_taken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
+
+// A name for a temporary file that no other writer, in this process or
+// another, picks at the same moment.
+std::string temporary_name(const std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".%lu.%u.%llx.tmp", GetCurrentProcessId(), counter++,
+                  static_cast<unsigned long long>(tick));
+    return "." + name + suffix;
+}
+
+// Gives the open file `file` the path `target`, never in place of another.
+DWORD rename_to(HANDLE file, const std::wstring& target, bool replace = false) {
+    const std::size_t bytes = target.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + bytes);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = replace ? TRUE : FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(bytes);
+    std::memcpy(info->FileName, target.data(), bytes);
+    return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) ? 0
+                                                                                                       : GetLastError();
+}
+
+bool remove_by_handle(HANDLE file) {
+    FILE_DISPOSITION_INFO gone{TRUE};
+    return SetFileInformationByHandle(file, FileDispositionInfo, &gone, sizeof gone) != 0;
+}
+
+}  // namespace
+
+PictureFolder::PictureFolder(const std::string& path, bool create, const char* role) : path_(path) {
+    std::string why;
+    fd_ = open_folder(path, create, why);
+    if (fd_ < 0) throw std::runtime_error(std::string("cannot open ") + role + " " + shown(path) + ": " + why);
+}
+
+PictureFolder::~PictureFolder() {
+    if (fd_ >= 0) _close(fd_);
+}
+
+std::string PictureFolder::file_path(const std::string& name) const {
+    return platform::os::utf8_path(platform::os::fs_path(path_) / platform::os::fs_path(name));
+}
+
+std::string PictureFolder::write(const std::function<std::string(int)>& name_for, int count, Taken taken,
+                                 const Encoder& encode_into) {
+    std::string name = name_for(1);
+    auto fail = [&](const std::string& why) -> std::string {
+        throw std::runtime_error("cannot write " + shown(file_path(name)) + ": " + why);
+    };
+    const auto full = [&](const std::string& file) { return wide(file_path(file)); };
+
+    // A temporary file made afresh: CREATE_NEW opens nothing that is there
+    // already, a link included.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; file == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
+        file = CreateFileW(full(temporary_name(name)).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && !name_taken(GetLastError())) break;
+    }
+    if (file == INVALID_HANDLE_VALUE) return fail(error_text(GetLastError()));
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    std::FILE* out = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
+    if (!out) {
+        remove_by_handle(file);
+        if (fd >= 0) {
+            _close(fd);
+        } else {
+            CloseHandle(file);
+        }
+        return fail(std::strerror(errno));
+    }
+    // Whatever happens below, a file that did not get its name is removed and
+    // the stream closed.
+    bool named = false;
+    struct Cleanup {
+        std::FILE*& out;
+        HANDLE file;
+        const bool& named;
+        ~Cleanup() {
+            if (!out) return;
+            if (!named) remove_by_handle(file);
+            std::fclose(out);
+        }
+    } cleanup{out, file, named};
+
+    std::string why;
+    if (!encode_into(out, why)) return fail(why);
+    if (std::fflush(out) != 0 || std::ferror(out)) return fail(std::strerror(errno));
+
+    // The picture is whole; now it gets its name, which must be free.
+    DWORD err = rename_to(file, full(name));
+    for (int n = 2; name_taken(err) && taken == Taken::keep; ++n) {
+        if (n > count) return {};
+        name = name_for(n);
+        err = rename_to(file, full(name));
+    }
+    if (name_taken(err)) {
+        // Only a plain file may be replaced: looked at and removed through one
+        // handle, which opens a link itself rather than what it points to.
+        const HANDLE old = CreateFileW(full(name).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (old == INVALID_HANDLE_VALUE) return fail(error_text(GetLastError()));
+        BY_HANDLE_FILE_INFORMATION info{};
+        std::string refusal;
+        if (!GetFileInformationByHandle(old, &info)) {
+            refusal = error_text(GetLastError());
+        } else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            refusal = "a link has that name";
+        } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            refusal = "something other than a file has that name";
+        } else if (!remove_by_handle(old)) {
+            refusal = error_text(GetLastError());
+        }
+        CloseHandle(old);
+        if (!refusal.empty()) return fail(refusal);
+        err = rename_to(file, full(name));
+        if (name_taken(err)) return fail("another file took that name meanwhile");
+    }
+    if (err != 0) return fail(error_text(err));
+    named = true;
+
+    const int closed = std::fclose(std::exchange(out, nullptr));
+    if (closed != 0) {
+        const int close_err = errno;
+        DeleteFileW(full(name).c_str());
+        return fail(std::strerror(close_err));
+    }
+    return name;
+}
+
+}  // namespace nebulark::detail
