@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test: the normal build, the sanitizer build,
-# a build with CMake's default generator and its install, a short fuzzing run,
-# and the browser build with its test in headless Chromium.
+# a build with CMake's default generator and its install, the Windows build
+# under wine, a short fuzzing run, and the browser build with its test in
+# headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
-bash scripts/setup.sh --tests --web
+bash scripts/setup.sh --tests --web --windows
 # As many jobs as cores, unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise.
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 logs=$(mktemp -d)
@@ -39,6 +40,12 @@ for file in usr/bin/nebulark usr/share/applications/org.nebulark.Nebulark.deskto
   [[ -s build-make/staging/$file ]] || { echo "test.sh: the install lacks /$file" >&2; exit 1; }
 done
 build-make/staging/usr/bin/nebulark --version
+
+# The Windows build (SDL2 and libpng cross-built once into a cache outside the
+# clone), then its tests under wine against the Linux build.
+echo "== Windows build and its tests under wine"
+bash scripts/windows.sh
+bash tests/windows/wine_test.sh build/nebulark build-windows/nebulark.exe
 
 if [[ -f fuzz/CMakeLists.txt ]]; then
   echo "== fuzzing (short bounded run)"

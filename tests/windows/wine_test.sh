@@ -6,7 +6,9 @@
 #    paths in `snap` events aside);
 #  - bad command lines end with the same status and the same message, and a
 #    trace is refused when it is the key file, also through a second name (a
-#    hard link), but not when it is another file;
+#    hard link), but not when it is another file; snapshots replace an
+#    earlier run's picture but not a folder; Cyrillic names make the same
+#    files;
 #  - under Xvfb the window opens, a click on a menu item opens it,
 #    PrintScreen writes the whole picture, and Ctrl+Q and closing the window
 #    end the program with status 0.
@@ -69,22 +71,31 @@ note "$runs headless runs, $snaps snapshots and their traces byte-identical to L
 
 # ---- The command line -------------------------------------------------------------
 # Each case runs in a folder of its own with the same files, from both
-# builds; status and messages must match.
+# builds; status, messages, the trace and the names of the files there must
+# match, paths joined with the system's separator aside (a quoted path shows
+# Windows' \ as \\). old/0001.png is an earlier run's picture,
+# taken/0001.png a folder.
 mkdir -p "$WORK/cases"
 case_dir() {
   local d=$WORK/cases/$1
   rm -rf "$d"
-  mkdir -p "$d/folder" "$d/snaps"
+  mkdir -p "$d/folder" "$d/snaps" "$d/old" "$d/taken/0001.png"
+  echo "an earlier picture" >"$d/old/0001.png"
   printf 'Space Space # to the main menu\nE\n' >"$d/k.keys"
   ln "$d/k.keys" "$d/link.keys"
   echo "$d"
 }
-# Status, standard error and, for accepted runs, the trace.
+# Status, standard error, the files in the folder and the trace.
 outcome() {
   local d=$1 name=$2
   shift 2
   (cd "$d" && "$@" >/dev/null 2>stderr; echo "$?" >status)
-  { cat "$d/status" "$d/stderr"; [[ -f $d/t.jsonl ]] && sed 's/\\\\/\//g' "$d/t.jsonl"; } >"$WORK/cases/$name.out"
+  {
+    cat "$d/status"
+    sed 's/\\\\/\//g' "$d/stderr"
+    (cd "$d" && find . -type f | LC_ALL=C sort && cmp -s old/0001.png - <<<"an earlier picture" && echo "old/0001.png kept")
+    [[ -f $d/t.jsonl ]] && sed 's/\\\\/\//g' "$d/t.jsonl"
+  } >"$WORK/cases/$name.out"
 }
 CASES=(
   "--bogus"
@@ -101,6 +112,9 @@ CASES=(
   "--headless --keys-file k.keys --trace snaps/0001.png --snap snaps"
   "--headless --keys-file k.keys --trace t.jsonl"
   "--headless --keys Space --trace t.jsonl --snap k.keys"
+  "--headless --keys Space --snap old"
+  "--headless --keys Space --snap taken"
+  "--headless --keys Space --snap снимки --trace след.jsonl"
 )
 for i in "${!CASES[@]}"; do
   read -r -a args <<<"${CASES[i]}"
@@ -152,14 +166,21 @@ await_picture() {
   done
   fail "the window never showed $what (differing pixels: $(compare -metric AE "$WORK/grab.png" "$expected" null: 2>&1))"
 }
+# The run ends at once: its trace's exit event comes within a second. The
+# process itself takes wine about two seconds more to wind up.
 await_exit() {
-  local pid=$1 since=$2 what=$3 status
-  while kill -0 "$pid" 2>/dev/null && (($(now_ms) - since < 3000)); do sleep 0.02; done
+  local pid=$1 since=$2 what=$3 trace=$4 status ended=""
+  while kill -0 "$pid" 2>/dev/null && (($(now_ms) - since < 10000)); do
+    [[ -z $ended ]] && grep -q '"ev":"exit","code":0' "$trace" 2>/dev/null && ended=$(($(now_ms) - since))
+    sleep 0.02
+  done
   kill -0 "$pid" 2>/dev/null && fail "$what: still running after $(($(now_ms) - since)) ms"
   wait "$pid"
   status=$?
   ((status == 0)) || fail "$what: exit status $status, not 0: $(cat "$WORK"/*.err)"
-  note "$what: ended with status 0 after $(($(now_ms) - since)) ms"
+  [[ -n $ended ]] || tail -n 1 "$trace" | grep -q '"ev":"exit","code":0' || fail "$what: the trace has no exit event"
+  [[ -n $ended && $ended -gt 1000 ]] && fail "$what: the run took $ended ms to end"
+  note "$what: the run ended after ${ended:-?} ms, the process with status 0 after $(($(now_ms) - since)) ms"
 }
 
 "$LINUX" --headless --keys "x x" --snap "$WORK/menu" >/dev/null 2>&1
@@ -192,16 +213,16 @@ sleep 1
 import -window root "$WORK/galaxy-window.png" 2>/dev/null
 sent=$(now_ms)
 xdotool key ctrl+q
-await_exit "$PID" "$sent" "Ctrl+Q"
+await_exit "$PID" "$sent" "Ctrl+Q" trace.jsonl
 
-wine "$EXE" >close.out 2>close.err &
+wine "$EXE" --trace close.jsonl >close.out 2>close.err &
 PID=$!
 PIDS+=("$PID")
 W=$(window_of "$PID") || exit 1
 sleep 0.5
 sent=$(now_ms)
 python3 "$SOURCE/tests/windows/close_window.py" "$W" || fail "the window could not be asked to close"
-await_exit "$PID" "$sent" "closing the window"
+await_exit "$PID" "$sent" "closing the window" close.jsonl
 if [[ -n ${NEBULARK_WINE_SHOTS:-} ]]; then
   mkdir -p "$NEBULARK_WINE_SHOTS"
   cp "$WORK"/*-window.png "$NEBULARK_WINE_SHOTS"/
