@@ -47,7 +47,7 @@ add_link_options(-static)
 
 # ---- The platform layer, the window code included ------------------------------
 set(PLATFORM_SOURCES)
-foreach(folder draw run native backends/headless backends/sdl windows)
+foreach(folder core draw run native backends/headless backends/common backends/sdl windows)
   file(GLOB folder_sources CONFIGURE_DEPENDS src/platform/${folder}/*.cpp)
   list(APPEND PLATFORM_SOURCES ${folder_sources})
 endforeach()

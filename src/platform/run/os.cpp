@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 
 namespace nebulark::platform::os {
 
@@ -42,6 +43,41 @@ void ignore_write_signals() {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
 }
+
+namespace {
+
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous[std::size(kQuitSignals)] {};
+volatile std::sig_atomic_t g_quit_signal = 0;
+
+extern "C" void on_headless_quit_signal(int signal) {
+    if (g_quit_signal) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    g_quit_signal = signal;
+}
+
+}  // namespace
+
+void catch_quit_signals() {
+    g_quit_signal = 0;
+    struct sigaction action {};
+    action.sa_handler = &on_headless_quit_signal;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) {
+        sigaction(kQuitSignals[i], &action, &g_previous[i]);
+        // A hangup ignored from the start (nohup) stays ignored.
+        if (kQuitSignals[i] == SIGHUP && g_previous[i].sa_handler == SIG_IGN) sigaction(SIGHUP, &g_previous[i], nullptr);
+    }
+}
+
+void release_quit_signals() {
+    for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) sigaction(kQuitSignals[i], &g_previous[i], nullptr);
+}
+
+bool quit_requested() { return g_quit_signal != 0; }
 
 std::string default_screenshot_folder() { return "."; }
 

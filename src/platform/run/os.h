@@ -44,6 +44,16 @@ std::vector<std::string> arguments(int argc, char** argv);
 // write and is reported, instead of ending the process unseen.
 void ignore_write_signals();
 
+// The signals that end a headless run: SIGINT, SIGTERM and SIGHUP on POSIX
+// systems; Ctrl+C, Ctrl+Break and the closing of the console on Windows.
+// From catch_quit_signals() to release_quit_signals() the first of them makes
+// quit_requested() true, and the run ends at its next step; a second one,
+// should the run be stuck (a trace into a pipe nobody reads), ends the
+// process as the signal would have without us.
+void catch_quit_signals();
+void release_quit_signals();
+bool quit_requested();
+
 // Where PrintScreen saves its pictures unless --screenshot-dir says: the
 // working folder, or on Windows the user's Pictures folder.
 std::string default_screenshot_folder();

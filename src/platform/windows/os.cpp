@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <atomic>
 #include <cstdio>
 
 #include "windows/wide.h"
@@ -97,6 +98,39 @@ std::vector<std::string> arguments(int argc, char** argv) {
 
 // Windows has no such signals: those writes fail as they are.
 void ignore_write_signals() {}
+
+namespace {
+
+std::atomic<bool> g_quit{false};
+std::atomic<bool> g_catching{false};
+
+// Windows calls this on a thread of its own. The closing of the console (and
+// the end of the session) ends the process once the handler returns: the
+// handler waits for the run to end its own way first, as it does at its next
+// step. A second Ctrl+C goes on to the default handler, which ends the
+// process at once.
+BOOL WINAPI on_console_quit(DWORD event) {
+    if (!g_catching || g_quit.exchange(true)) return FALSE;
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
+        for (int i = 0; i < 100 && g_catching; ++i) Sleep(50);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void catch_quit_signals() {
+    g_quit = false;
+    g_catching = true;
+    SetConsoleCtrlHandler(&on_console_quit, TRUE);
+}
+
+void release_quit_signals() {
+    g_catching = false;
+    SetConsoleCtrlHandler(&on_console_quit, FALSE);
+}
+
+bool quit_requested() { return g_quit; }
 
 std::string default_screenshot_folder() {
     PWSTR folder = nullptr;

@@ -3,10 +3,12 @@
 // (the POSIX form is native/png.cpp): the same promises by the system's own
 // means. The folder is held open without leave to delete or rename it
 // (windows/safe_open.cpp), so the folder checked is the folder written into,
-// and it is no link or junction. A picture is written whole
-// into a temporary file made afresh, then renamed by its handle under its
-// name, which must be free; no link or junction is followed, neither as the
-// folder nor under a picture's name.
+// and it is no link or junction. A picture is written whole into a temporary
+// file made afresh and marked for removal, so that a run killed while writing
+// leaves nothing behind; then, unmarked, it is renamed by its handle under
+// its name, which must be free, or, for a snapshot, held by a plain file,
+// which the rename replaces in one step. No link or junction is followed,
+// neither as the folder nor under a picture's name.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -61,8 +63,10 @@ DWORD rename_to(HANDLE file, const std::wstring& target, bool replace = false) {
                                                                                                        : GetLastError();
 }
 
-bool remove_by_handle(HANDLE file) {
-    FILE_DISPOSITION_INFO gone{TRUE};
+// Marks the open file to be removed when its last handle closes, or takes
+// the mark back.
+bool set_removal(HANDLE file, bool remove) {
+    FILE_DISPOSITION_INFO gone{static_cast<BOOLEAN>(remove ? TRUE : FALSE)};
     return SetFileInformationByHandle(file, FileDispositionInfo, &gone, sizeof gone) != 0;
 }
 
@@ -99,10 +103,10 @@ std::string PictureFolder::write(const std::function<std::string(int)>& name_for
         if (file == INVALID_HANDLE_VALUE && !name_taken(GetLastError())) break;
     }
     if (file == INVALID_HANDLE_VALUE) return fail(error_text(GetLastError()));
+    set_removal(file, true);
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
     std::FILE* out = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
     if (!out) {
-        remove_by_handle(file);
         if (fd >= 0) {
             _close(fd);
         } else {
@@ -110,8 +114,8 @@ std::string PictureFolder::write(const std::function<std::string(int)>& name_for
         }
         return fail(std::strerror(errno));
     }
-    // Whatever happens below, a file that did not get its name is removed and
-    // the stream closed.
+    // Whatever happens below, a file that did not get its name is removed
+    // with the stream's closing.
     bool named = false;
     struct Cleanup {
         std::FILE*& out;
@@ -119,7 +123,7 @@ std::string PictureFolder::write(const std::function<std::string(int)>& name_for
         const bool& named;
         ~Cleanup() {
             if (!out) return;
-            if (!named) remove_by_handle(file);
+            if (!named) set_removal(file, true);
             std::fclose(out);
         }
     } cleanup{out, file, named};
@@ -129,19 +133,27 @@ std::string PictureFolder::write(const std::function<std::string(int)>& name_for
     if (std::fflush(out) != 0 || std::ferror(out)) return fail(std::strerror(errno));
 
     // The picture is whole; now it gets its name, which must be free.
+    if (!set_removal(file, false)) return fail(error_text(GetLastError()));
     DWORD err = rename_to(file, full(name));
     for (int n = 2; name_taken(err) && taken == Taken::keep; ++n) {
         if (n > count) return {};
         name = name_for(n);
         err = rename_to(file, full(name));
     }
-    if (name_taken(err)) {
-        // Only a plain file may be replaced: looked at and removed through one
-        // handle, which opens a link itself rather than what it points to.
-        const HANDLE old = CreateFileW(full(name).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+    // Only a plain file may be replaced: looked at through a handle that
+    // opens a link itself rather than what it points to, then replaced by the
+    // rename in one step, so that runs sharing the folder may replace each
+    // other's pictures but none finds the name gone or taken halfway.
+    for (int attempt = 0; name_taken(err) && attempt < 100; ++attempt) {
+        const HANDLE old = CreateFileW(full(name).c_str(), FILE_READ_ATTRIBUTES,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (old == INVALID_HANDLE_VALUE) return fail(error_text(GetLastError()));
+        if (old == INVALID_HANDLE_VALUE) {
+            const DWORD gone = GetLastError();
+            if (gone != ERROR_FILE_NOT_FOUND) return fail(error_text(gone));
+            err = rename_to(file, full(name));  // removed meanwhile: the name is free again
+            continue;
+        }
         BY_HANDLE_FILE_INFORMATION info{};
         std::string refusal;
         if (!GetFileInformationByHandle(old, &info)) {
@@ -150,13 +162,10 @@ std::string PictureFolder::write(const std::function<std::string(int)>& name_for
             refusal = "a link has that name";
         } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             refusal = "something other than a file has that name";
-        } else if (!remove_by_handle(old)) {
-            refusal = error_text(GetLastError());
         }
         CloseHandle(old);
         if (!refusal.empty()) return fail(refusal);
-        err = rename_to(file, full(name));
-        if (name_taken(err)) return fail("another file took that name meanwhile");
+        err = rename_to(file, full(name), true);
     }
     if (err != 0) return fail(error_text(err));
     named = true;

@@ -14,7 +14,6 @@
 // out holds its last picture for the dwell, as a wait with a key to come
 // would, but not past --max-time.
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,26 +24,11 @@
 #include "run/clip.h"
 #include "run/key_feeder.h"
 #include "run/launch.h"
+#include "run/os.h"
 
 namespace nebulark::platform {
 
 namespace {
-
-constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-volatile std::sig_atomic_t g_quit_signal = 0;
-
-// The first quit signal asks the run to end at its next step; a second one,
-// should the run be stuck (a trace into a pipe nobody reads), ends the
-// process as the signal would have without us.
-extern "C" void on_headless_quit_signal(int signal) {
-    if (g_quit_signal) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
-    g_quit_signal = signal;
-}
 
 class HeadlessBackend final : public Backend {
 public:
@@ -57,30 +41,20 @@ public:
             frames_.emplace(clip_frame_rate(format));
             clip_ = start_clip(options.record_file, format, options.record_scale, options.max_time_ms);
         }
-        g_quit_signal = 0;
-        struct sigaction action {};
-        action.sa_handler = &on_headless_quit_signal;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) {
-            sigaction(kQuitSignals[i], &action, &previous_[i]);
-            // A hangup ignored from the start (nohup) stays ignored.
-            if (kQuitSignals[i] == SIGHUP && previous_[i].sa_handler == SIG_IGN) sigaction(SIGHUP, &previous_[i], nullptr);
-        }
+        os::catch_quit_signals();
     }
-    ~HeadlessBackend() override {
-        for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) sigaction(kQuitSignals[i], &previous_[i], nullptr);
-    }
+    ~HeadlessBackend() override { os::release_quit_signals(); }
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
     void advance(Host& host) override {
-        if (g_quit_signal) host.finish(0);
+        if (os::quit_requested()) host.finish(0);
         keys_.advance(host);
         if (clip_ && frames_->due(detail::now_ns())) record(host, detail::now_ns());
     }
 
     void wait_input(Host& host, bool blocking) override {
-        if (g_quit_signal) host.finish(0);
+        if (os::quit_requested()) host.finish(0);
         if (keys_.wait(host, blocking) == KeyFeeder::Wait::done) host.finish(3);
     }
 
@@ -115,7 +89,6 @@ private:
     SafeFlashes flashes_;
     std::optional<ClipFrames> frames_;
     std::unique_ptr<ClipWriter> clip_;
-    struct sigaction previous_[std::size(kQuitSignals)] {};
 };
 
 }  // namespace
