@@ -7,7 +7,7 @@
 # The platform's POSIX pieces have Windows forms in src/platform/windows/,
 # each in place of one file of the POSIX build: the safe picture folders
 # (native/png.cpp), the opening of output folders and files
-# (run/safe_open.cpp), the system's calls of run/os.h (run/os.cpp), the window's
+# (run/safe_open.cpp), the system's calls of core/os.h (core/os.cpp), the window's
 # dealings with the process (backends/sdl/system.cpp), and the window code,
 # which is part of the executable (native/window_module.cpp).
 
@@ -54,7 +54,7 @@ endforeach()
 list(REMOVE_ITEM PLATFORM_SOURCES
   "${PROJECT_SOURCE_DIR}/src/platform/native/png.cpp"
   "${PROJECT_SOURCE_DIR}/src/platform/native/window_module.cpp"
-  "${PROJECT_SOURCE_DIR}/src/platform/run/os.cpp"
+  "${PROJECT_SOURCE_DIR}/src/platform/core/os.cpp"
   "${PROJECT_SOURCE_DIR}/src/platform/run/safe_open.cpp"
   "${PROJECT_SOURCE_DIR}/src/platform/backends/sdl/system.cpp")
 add_library(nebulark_platform STATIC ${PLATFORM_SOURCES} ${NEBULARK_FONT_SOURCES})

@@ -24,6 +24,9 @@ BELOW = {
     "platform/backends/headless": ["platform/backends/common", "platform/core", PLATFORM],
     "platform/backends/sdl": ["platform/backends/common", "platform/core", PLATFORM],
     "platform/backends/web": ["platform/backends/common", "platform/core", PLATFORM],
+    # The Windows forms of files in native/, run/ and backends/sdl/.
+    "platform/windows": ["platform/backends/sdl", "platform/backends/common", "platform/native", "platform/run",
+                         "platform/draw", "platform/core", PLATFORM],
     "kit": [PLATFORM, "screens"],
     "menus": ["kit", PLATFORM, "screens"],
     "topics": ["kit", PLATFORM, "screens"],

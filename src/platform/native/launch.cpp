@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "run/launch.h"
-#include "run/os.h"
+#include "core/os.h"
 #include "run/runner.h"
 
 #ifndef NEBULARK_VERSION

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "draw/state.h"
-#include "run/os.h"
+#include "core/os.h"
 #include "run/png.h"
 #include "run/usage.h"
 

@@ -16,7 +16,7 @@
 
 #include "run/clip.h"
 #include "run/options.h"
-#include "run/os.h"
+#include "core/os.h"
 
 namespace nebulark::platform {
 

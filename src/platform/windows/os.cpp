@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// os.cpp - the Windows form of run/os.h. Paths arrive as UTF-8 and go to the
+// os.cpp - the Windows form of core/os.h. Paths arrive as UTF-8 and go to the
 // system as wide strings.
-#include "run/os.h"
+#include "core/os.h"
 
 #include <windows.h>
 #include <fcntl.h>

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "run/os.h"
+#include "core/os.h"
 #include "run/png.h"
 #include "run/safe_open.h"
 #include "run/usage.h"

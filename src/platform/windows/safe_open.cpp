@@ -12,7 +12,7 @@
 
 #include <filesystem>
 
-#include "run/os.h"
+#include "core/os.h"
 #include "windows/wide.h"
 
 namespace nebulark::detail {

@@ -24,7 +24,7 @@
 #include "run/clip.h"
 #include "run/key_feeder.h"
 #include "run/launch.h"
-#include "run/os.h"
+#include "core/os.h"
 
 namespace nebulark::platform {
 

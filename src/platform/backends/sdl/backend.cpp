@@ -40,7 +40,7 @@
 #include "backends/sdl/window.h"
 #include "run/key_feeder.h"
 #include "run/launch.h"
-#include "run/os.h"
+#include "core/os.h"
 #include "run/png.h"
 #include "run/usage.h"
 #include "screen.h"

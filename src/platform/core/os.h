@@ -4,7 +4,7 @@
 // whether two paths name one file, paths as the file system library takes
 // them, the process's arguments and its standard streams.
 //
-// Paths are UTF-8 strings everywhere inside the program. run/os.cpp is the
+// Paths are UTF-8 strings everywhere inside the program. core/os.cpp is the
 // POSIX form (Linux, the browser build); windows/os.cpp is the Windows form,
 // which converts them to the system's wide strings at the call.
 #pragma once

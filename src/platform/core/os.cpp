@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // os.cpp - the POSIX form of os.h.
-#include "run/os.h"
+#include "core/os.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
