@@ -9,7 +9,8 @@
 # (native/png.cpp), the opening of output folders and files
 # (run/safe_open.cpp), the system's calls of core/os.h (core/os.cpp), the window's
 # dealings with the process (backends/sdl/system.cpp), and the window code,
-# which is part of the executable (native/window_module.cpp).
+# which is part of the executable (native/window_module.cpp); --record, which
+# starts ffmpeg, is refused (native/clip.cpp).
 
 # ---- The font and icon generators, built for this machine ------------------------
 if(NOT NEBULARK_FONTGEN OR NOT NEBULARK_ICONGEN)
@@ -52,6 +53,7 @@ foreach(folder core draw run native backends/headless backends/common backends/s
   list(APPEND PLATFORM_SOURCES ${folder_sources})
 endforeach()
 list(REMOVE_ITEM PLATFORM_SOURCES
+  "${PROJECT_SOURCE_DIR}/src/platform/native/clip.cpp"
   "${PROJECT_SOURCE_DIR}/src/platform/native/png.cpp"
   "${PROJECT_SOURCE_DIR}/src/platform/native/window_module.cpp"
   "${PROJECT_SOURCE_DIR}/src/platform/core/os.cpp"

@@ -182,7 +182,7 @@ void refuse_outputs_over_inputs(const RunOptions& o, const std::vector<std::stri
     for (const std::string& key_file : key_files) files.emplace_back("--keys-file", key_file);
     // A clip over the trace or a key file.
     for (const auto& [option, file] : files) {
-        if (!o.record_file.empty() && !file.empty() && same_place(o.record_file, file)) {
+        if (!o.record_file.empty() && !file.empty() && os::same_place(o.record_file, file)) {
             throw UsageError("--record " + platform::quoted(o.record_file, 256) + " is the file of " + option);
         }
     }
