@@ -61,6 +61,17 @@ const tourKeys = ['Space Space', 'G Space Space Space Space', 'T Space Space', '
 const snapDir = fs.mkdtempSync(path.join(os.tmpdir(), 'nebulark-web-'));
 // Taps alone: any key at the title and the introduction, G for GALAXY.
 const tapKeys = 'Space Space G';
+// The words of the tour as the native build's --transcript writes them: a
+// block for each change, "[Title]" and its lines.
+const tourBlocks = [];
+{
+  const file = path.join(snapDir, 'tour.txt');
+  execFileSync(nativeBin, ['--headless', '--keys', tourKeys.join(' '), '--transcript', file], { stdio: 'inherit' });
+  for (const block of fs.readFileSync(file, 'utf8').split('\n\n')) {
+    const [head, ...lines] = block.split('\n').filter((l) => l !== '');
+    if (head) tourBlocks.push({ title: head.replace(/^\[(.*)\]$/, '$1'), lines });
+  }
+}
 for (const [name, script] of [['path', keys], ['tour', tourKeys.join(' ')], ['touch', tapKeys]]) {
   try {
     execFileSync(nativeBin, ['--headless', '--keys', script, '--snap', path.join(snapDir, name)], { stdio: 'inherit' });
@@ -339,10 +350,12 @@ const checks = [
   }],
   ['Space opens the introduction', () => keyToWait('Space', 2, ['intro'])],
   ['Space leads through the loading bar to the main menu', () => keyToWait('Space', 3, ['open', 'kj', 'menu'])],
-  ['at the main menu the live region holds its labels and prompt, and the title names it', () => expectWords(
-    ['THE NEBULARK', 'MAIN MENU', 'COSMO THEORY', 'PLANET EARTH', 'GALAXY', 'OTHER RESIDENT', 'STARS', 'DIV IVEZEVIV',
-     'H', 'THE SOLAR SYS', 'QUIZ', 'EXIT', 'press the highlighted character to access...'],
-    'THE NEBULARK: Main menu')],
+  ['at the main menu the live region holds its items in order with their keys, its prompt and the keys, and the title names it',
+    () => expectWords(
+      ['THE NEBULARK', 'MAIN MENU', 'C: COSMO THEORY', 'G: GALAXY', 'S: STARS', 'T: THE SOLAR SYS', 'P: PLANET EARTH',
+       'O: OTHER RESIDENT', 'H: DIV IVEZEVIV', 'Q: QUIZ', 'E: EXIT', 'press the highlighted character to access...',
+       'Press C, G, S, T, P, O, H, Q or E'],
+      'THE NEBULARK: Main menu')],
   ['a key whose layout types "щ" on the O key opens the sub-menu of the other residents', async () => {
     mark = await traceLength();
     await page.evaluate(() => {
@@ -431,7 +444,7 @@ const checks = [
     await expectWords(['THE NEBULARK', 'ASTEROIDS', 'Asteroids : The small pieces of planet like',
       'material which revolve around the sun, mostly', 'between the orbits of Mars and Jupiter, are',
       'called asteroids. Astronomers believe that the', 'asteroids are rock pieces torn away from other',
-      'planets by the gravitational pull of the planet', 'Jupiter.'], 'THE NEBULARK: Asteroids');
+      'planets by the gravitational pull of the planet', 'Jupiter.', 'Press any key to go on'], 'THE NEBULARK: Asteroids');
   }],
   ['a page held up in an animation lets the lost time go instead of rushing', async () => {
     // Space ends the asteroids page: the closing wipe and the sub-menu take
@@ -500,13 +513,27 @@ const checks = [
     }
     await sameAsSnapshot(1);
   }],
+  ['on the red giant\'s page, which polls for a key while its star pulses, the live region reads its rows once they stand', async () => {
+    await page.close();
+    page = await openPage();
+    await page.goto(`${base}/#redgiant`);
+    await reachWait(1);
+    await expectWords(['CONTRACTING INNER HYDROGEN CORE & EXPANDING He CORE', 'press any key to continue ...',
+                       'Press any key to go on'], 'THE NEBULARK: Red giant');
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => [...document.querySelectorAll('#words p')].some((p) => p.textContent === 'a RED GIANT STAR.'),
+                               null, { timeout: kTimeoutMs });
+    const { lines } = await words();
+    if (lines[1] !== 'RED GIANT STAR' || lines.length < 20) throw new Error(`the live region holds ${JSON.stringify(lines)}`);
+    if (await page.evaluate(() => window.nebulark.waiting)) throw new Error('the page waits for a key instead of polling');
+  }],
   ['the address #solar opens the solar system as --start solar does', async () => {
     await page.close();
     page = await openPage();
     await page.goto(`${base}/#solar`);
     await reachWait(1);
     await sameAsSnapshot(1, 'solar');
-    await expectWords([], 'THE NEBULARK: Solar system');
+    await expectWords(['Press any key to go on'], 'THE NEBULARK: Solar system');
   }],
   ['Pause holds the title animation: the picture stays, keys and clicks meanwhile are not read, nothing changes', async () => {
     await page.close();
@@ -552,10 +579,11 @@ const checks = [
                       `${rest[differs]} against ${titleEvents[differs]} (${rest.length} and ${titleEvents.length} lines)`);
     }
   }],
-  ['a tour of every screen shows the headless runner\'s picture at each key wait and ends with status 0', async () => {
+  ['a tour of every screen shows the headless runner\'s picture at each key wait, the words and title of the native transcript, and ends with status 0', async () => {
     await page.close();
     page = await openPage();
     await page.goto(`${base}/`);
+    let block = 0;
     for (const [i, key] of tourKeys.entries()) {
       await page.waitForFunction((n) => window.nebulark && window.nebulark.waits.length >= n && window.nebulark.waiting,
                                  i + 1, { timeout: kTourWaitMs })
@@ -563,6 +591,14 @@ const checks = [
       const s = await state();
       if (s.waits !== i + 1) throw new Error(`at key wait ${s.waits}, expected ${i + 1} (for ${key})`);
       await sameAsSnapshot(i + 1, 'tour');
+      // At each key wait the page's title and live region hold what the
+      // transcript has at that wait: the blocks come in the same order.
+      const w = await words();
+      const same = (b) => `THE NEBULARK: ${b.title}` === w.title && JSON.stringify(b.lines) === JSON.stringify(w.lines);
+      while (block < tourBlocks.length && !same(tourBlocks[block])) ++block;
+      if (block === tourBlocks.length) {
+        throw new Error(`at key wait ${i + 1} the page says ${JSON.stringify(w)}, which the transcript has not at that point`);
+      }
       await page.keyboard.press(key);
     }
     await page.waitForFunction(() => window.nebulark.ended !== null, null, { timeout: kTimeoutMs });

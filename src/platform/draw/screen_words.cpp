@@ -8,6 +8,7 @@
 
 #include "draw/fonts.h"
 #include "draw/state.h"
+#include "run/keycodes.h"
 
 namespace nebulark::detail {
 
@@ -47,6 +48,10 @@ std::string plain(std::string_view s) {
         }
     }
     if (!out.empty() && out.back() == ' ') out.pop_back();
+    // Letters set apart by blanks ("T H E") make one word.
+    bool spaced = out.size() >= 3 && out.size() % 2 == 1;
+    for (std::size_t i = 0; spaced && i < out.size(); ++i) spaced = (i % 2 == 0) == (out[i] != ' ');
+    if (spaced) std::erase(out, ' ');
     return out;
 }
 
@@ -111,6 +116,76 @@ void sort_by_key(std::vector<Item>& items) {
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
 }
 
+// Letters drawn one at a time along a line (the title's) make words: a
+// letter that follows another within a letter's height joins its word, and
+// within three letters' heights starts the next word of the same text.
+void join_letters(std::vector<Item>& items) {
+    std::vector<Item> out;
+    bool joining = false;
+    for (Item& item : items) {
+        const bool letter = item.s.size() == 1;
+        if (letter && joining && !out.empty() && out.back().key[0] == item.key[0]) {
+            Item& last = out.back();
+            const int height = item.box.bottom - item.box.top + 1;
+            const int gap = item.box.left - last.box.right;
+            if (gap >= -height / 2 && gap <= 3 * height) {
+                last.s += (gap > height ? " " : "") + item.s;
+                last.box.right = item.box.right;
+                last.box.bottom = std::max(last.box.bottom, item.box.bottom);
+                continue;
+            }
+        }
+        joining = letter;
+        out.push_back(std::move(item));
+    }
+    items = std::move(out);
+}
+
+// "G" for the key code of G; a key without a character by its name.
+std::string key_name(int key) {
+    if (key == keys::kSpace) return "Space";
+    if (key == keys::kEnter) return "Enter";
+    if (key == keys::kEscape) return "Esc";
+    if (key > 32 && key < 127) return std::string(1, static_cast<char>(key >= 'a' && key <= 'z' ? key - 32 : key));
+    return "key " + std::to_string(key);
+}
+
+// The texts whose middles lie in a marked place are read as that place's
+// line, the key first, in the order the places were marked; the lines of
+// the places stand where the first of them does in the reading order.
+std::vector<std::string> read_places(const std::vector<Item>& items, const std::vector<TapPlace>& places) {
+    std::vector<std::string> place_lines(places.size());
+    std::vector<std::string> out;
+    std::size_t at = std::string::npos;
+    for (const Item& item : items) {
+        const int x = (item.box.left + item.box.right) / 2, y = (item.box.top + item.box.bottom) / 2;
+        std::size_t place = places.size();
+        for (std::size_t p = places.size(); p-- > 0;) {
+            const TapPlace& t = places[p];
+            if (x >= t.left && x <= t.right && y >= t.top && y <= t.bottom) {
+                place = p;
+                break;
+            }
+        }
+        if (place == places.size()) {
+            out.push_back(item.s);
+            continue;
+        }
+        if (at == std::string::npos) at = out.size();
+        // The key's own letter, highlighted on its label, is said once, first.
+        if (item.s == key_name(places[place].key)) continue;
+        std::string& line = place_lines[place];
+        line += (line.empty() ? "" : " ") + item.s;
+    }
+    std::vector<std::string> read;
+    for (std::size_t p = 0; p < places.size(); ++p) {
+        if (!place_lines[p].empty()) read.push_back(key_name(places[p].key) + ": " + place_lines[p]);
+    }
+    if (at == std::string::npos) return out;
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), read.begin(), read.end());
+    return out;
+}
+
 }  // namespace
 
 void ScreenWords::text(Box box, int colour, std::string_view s) {
@@ -125,7 +200,9 @@ void ScreenWords::text(Box box, int colour, std::string_view s) {
         }
         if (colour == 0 && it->colour != 0) {
             texts_.erase(it);
+            ++edits_;
         } else {
+            edits_ += it->colour != colour;
             it->colour = colour;
             it->pixels = pixels_of(box, colour);
         }
@@ -136,14 +213,18 @@ void ScreenWords::text(Box box, int colour, std::string_view s) {
         if (texts_.size() >= kMaxTexts) texts_.erase(texts_.begin(), texts_.begin() + kMaxTexts / 2);
     }
     texts_.push_back({box, colour, std::string(s), pixels_of(box, colour)});
+    ++edits_;
 }
 
 void ScreenWords::cell(int column, int row, char c) {
     if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
-    cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = c;
+    char& cell = cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+    edits_ += cell != c;
+    cell = c;
 }
 
 void ScreenWords::scroll() {
+    ++edits_;
     std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
     cells_.back().fill(0);
     // The texts move up with the picture; those pushed off the top are gone.
@@ -160,12 +241,15 @@ void ScreenWords::scroll() {
 void ScreenWords::clear(Box box) {
     box = clipped(box);
     if (!on_screen(box)) return;
-    std::erase_if(texts_, [&](const Text& t) { return inside(t.box, box); });
+    edits_ += std::erase_if(texts_, [&](const Text& t) { return inside(t.box, box); });
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const Box cell{column * kCellWidth, row * kCellHeight, column * kCellWidth + kCellWidth - 1,
                            row * kCellHeight + kCellHeight - 1};
-            if (inside(cell, box)) cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = 0;
+            char& c = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            if (!inside(cell, box) || c == 0) continue;
+            c = 0;
+            ++edits_;
         }
     }
     if (box.left == 0 && box.top == 0 && box.right == SCREEN_WIDTH - 1 && box.bottom == SCREEN_HEIGHT - 1) ++changes_;
@@ -180,9 +264,10 @@ void ScreenWords::reset() {
     for (auto& row : cells_) row.fill(0);
     screen_.clear();
     ++changes_;
+    ++edits_;
 }
 
-std::vector<std::string> ScreenWords::words() const {
+std::vector<std::string> ScreenWords::words(const std::vector<TapPlace>& places) const {
     std::vector<Item> items;
     for (const Text& t : texts_) {
         if (visible(t.box, t.colour, t.pixels)) items.push_back({t.box, plain(t.s)});
@@ -235,9 +320,54 @@ std::vector<std::string> ScreenWords::words() const {
         from = to;
     }
     sort_by_key(kept);
-    std::vector<std::string> out;
-    for (Item& item : kept) out.push_back(std::move(item.s));
-    return out;
+    join_letters(kept);
+    return read_places(kept, places);
+}
+}  // namespace nebulark::detail
+
+namespace nebulark::detail {
+
+std::optional<LiveWords::Block> LiveWords::tell(std::vector<std::string> lines) {
+    pending_ = false;
+    if (told_once_ && lines == told_ && screen_ == told_screen_) return std::nullopt;
+    told_once_ = true;
+    told_ = lines;
+    told_screen_ = screen_;
+    return Block{screen_, std::move(lines)};
+}
+
+std::optional<LiveWords::Block> LiveWords::on_clock(double now_ms) {
+    if (words_.edits() != seen_) {
+        seen_ = words_.edits();
+        still_since_ = now_ms;
+        pending_ = true;
+        if (words_.screen_name() != traced_) screen_ = traced_ = words_.screen_name();
+        return std::nullopt;
+    }
+    if (!pending_ || now_ms - still_since_ < kStillMs) return std::nullopt;
+    return tell(words_.words(tap_places()));
+}
+
+std::optional<LiveWords::Block> LiveWords::at_key_wait(double) {
+    seen_ = words_.edits();
+    if (words_.screen_name() != traced_) screen_ = traced_ = words_.screen_name();
+    const std::vector<TapPlace> places = tap_places();
+    std::vector<std::string> lines = words_.words(places);
+    if (places.empty()) {
+        lines.push_back("Press any key to go on");
+    } else {
+        std::string keys, signature;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const std::string name = key_name(places[i].key);
+            keys += (i == 0 ? "" : i + 1 == places.size() ? " or " : ", ") + name;
+            signature += name + " ";
+        }
+        lines.push_back("Press " + keys);
+        // The same keys at a later wait are the same menu, come back to.
+        const auto [known, added] = screen_of_keys_.try_emplace(signature, screen_);
+        if (!added) screen_ = known->second;
+    }
+    return tell(std::move(lines));
 }
 
 }  // namespace nebulark::detail

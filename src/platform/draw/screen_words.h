@@ -12,9 +12,13 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "draw/taps.h"
 
 namespace nebulark::detail {
 
@@ -64,11 +68,17 @@ public:
     // drop shadow, a copy of a text or a highlighted letter drawn over a text
     // that holds it is left out. Console rows come
     // from the cells that still show their character.
-    std::vector<std::string> words() const;
+    // Letters drawn one by one along a line are read as the words they make.
+    // Texts within a place marked for taps (a menu's item, a quiz answer) are
+    // read together as that place's line, "G: GALAXY", in the order the
+    // places were marked, where the first of them stands.
+    std::vector<std::string> words(const std::vector<TapPlace>& places = {}) const;
     const std::string& screen_name() const { return screen_; }
     // Goes up at each pause for reading and each time the whole screen is
     // cleared: a backend that compares it knows when to read the words again.
     std::uint64_t changes() const { return changes_; }
+    // Goes up whenever a text or a console cell is drawn or wiped.
+    std::uint64_t edits() const { return edits_; }
 
 private:
     struct Text {
@@ -84,6 +94,46 @@ private:
     std::array<std::array<char, kColumns>, kRows> cells_{};  // 0: never written or cleared
     std::string screen_;
     std::uint64_t changes_ = 0;
+    std::uint64_t edits_ = 0;
+};
+
+// When the words on the screen reach someone who cannot see it (the page's
+// live region, a transcript): once they have changed and then stood still
+// for kStillMs of virtual time, so that a page that animates while it polls
+// for a key is read once its text stands, and a cleared screen leaves nothing
+// stale; and at every key wait, then ending with what the keys do there.
+class LiveWords {
+public:
+    static constexpr double kStillMs = 600;
+
+    explicit LiveWords(const ScreenWords& words) : words_(words) {}
+
+    struct Block {
+        std::string screen;              // the screen's name, as it traced it
+        std::vector<std::string> lines;  // empty: nothing readable is on the screen
+    };
+    // The clock moved on to `now_ms`: the block to tell, if one is due.
+    std::optional<Block> on_clock(double now_ms);
+    // The program waits for a key: the words as they stand, with what the keys do.
+    std::optional<Block> at_key_wait(double now_ms);
+    // The screen the words belong to: the one that traced its name last, or,
+    // at a menu or the quiz, the one whose keys these are (a menu drawn again
+    // after a chapter it opened traces nothing).
+    const std::string& screen() const { return screen_; }
+
+private:
+    std::optional<Block> tell(std::vector<std::string> lines);
+
+    const ScreenWords& words_;
+    std::uint64_t seen_ = 0;   // words_.edits() when last looked at
+    double still_since_ = 0;   // when they last changed
+    bool pending_ = false;     // changed since the last block
+    bool told_once_ = false;
+    std::vector<std::string> told_;
+    std::string told_screen_;
+    std::string screen_;
+    std::string traced_;       // the screen name last traced
+    std::map<std::string, std::string> screen_of_keys_;  // the places' keys at a wait -> the screen
 };
 
 }  // namespace nebulark::detail

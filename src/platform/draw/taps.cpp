@@ -98,6 +98,12 @@ void forget_tap_areas(int left, int top, int right, int bottom) {
 
 void reset_tap_areas() { g_areas.clear(); }
 
+std::vector<TapPlace> tap_places() {
+    std::vector<TapPlace> places;
+    for (const TapArea& a : g_areas) places.push_back({a.left, a.top, a.right, a.bottom, a.key});
+    return places;
+}
+
 }  // namespace detail
 
 }  // namespace nebulark

@@ -3,7 +3,16 @@
 // backend asks when a tap comes, and what clearing and a new run do to them.
 #pragma once
 
+#include <vector>
+
 namespace nebulark::detail {
+
+// A place marked with its key, screen pixels inclusive.
+struct TapPlace {
+    int left, top, right, bottom;
+    int key;
+};
+std::vector<TapPlace> tap_places();  // the places marked now, in the order they were marked
 
 // The places tap_area() marked on the screen as it stands. tap_key() says what
 // a tap at screen pixel (x, y) types: the key of the latest place under it, or

@@ -341,6 +341,16 @@ constexpr Option kOptions[] = {
      .help = "window: where PrintScreen saves its pictures\n"
              "(default: the working directory)",
      .set = [](Parsing& p, const char* dir) { p.o().screenshot_dir = dir; }},
+    {.name = "--transcript",
+     .arg = "FILE",
+     .help = "write each screen's words, as a screen reader would\n"
+             "hear them, to FILE as plain text, one block each time\n"
+             "they change (- for standard output)",
+     .set =
+         [](Parsing& p, const char* file) {
+             p.o().transcript_file = file;
+             if (p.o().transcript_file.empty()) throw UsageError("--transcript needs a file name");
+         }},
     {.name = "--flashes",
      .arg = "MODE",
      .choices = "safe|as-drawn",

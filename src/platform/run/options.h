@@ -38,6 +38,10 @@ struct RunOptions {
     std::string screenshot_dir;  // PrintScreen PNGs; empty: the working directory
     std::string record_file;   // headless: the run as a clip (run/clip.h); empty: none
     int record_scale = 1;      // the clip's enlargement
+    // The words of each screen as they would reach a screen reader, one block
+    // per change, as plain text; "-" for standard output, empty for none.
+    std::string transcript_file;
+    std::span<const ScreenTitle> titles;  // the screens' titles, for the transcript
     // Receives every trace line (without its newline) as well as, or instead of,
     // the trace file: in-process runs collect their trace this way.
     std::function<void(std::string_view line)> trace_lines;

@@ -76,7 +76,15 @@ std::uint32_t g_rand_state = 1;
 // from another thread (end_process_now) with the trace still whole.
 class TraceFile {
 public:
-    explicit TraceFile(const std::string& path) : path_(path) {
+    // "-" stands for standard output when `dash_is_stdout`.
+    explicit TraceFile(const std::string& path, const char* what = "trace file", bool dash_is_stdout = false)
+        : path_(path), what_(what) {
+        if (dash_is_stdout && path == "-") {
+            fd_ = ::dup(1);
+            if (fd_ < 0) throw std::runtime_error(message(std::strerror(errno)));
+            buffer_.reserve(kBlock);
+            return;
+        }
         std::string why;
         fd_ = detail::open_output_file(path, why);
         if (fd_ < 0) throw std::runtime_error(message(why.c_str()));
@@ -129,7 +137,7 @@ private:
     static constexpr std::size_t kBlock = std::size_t{1} << 20;
 
     std::string message(const char* reason) const {
-        return "cannot write trace file " + platform::quoted(path_, 256) + ": " + reason;
+        return std::string("cannot write ") + what_ + " " + platform::quoted(path_, 256) + ": " + reason;
     }
 
     // The buffer holds whole lines only; what reaches the file of a write cut
@@ -157,6 +165,7 @@ private:
     }
 
     std::string path_;
+    const char* what_;
     int fd_ = -1;
     bool regular_ = false;
     std::string buffer_;
@@ -204,6 +213,10 @@ struct ActiveRun {
     platform::Backend& backend;
     RunHost host{*this};
     TraceFile* trace = nullptr;
+    // --transcript: the words as they would reach a screen reader.
+    TraceFile* transcript = nullptr;
+    std::unique_ptr<detail::ScreenWords> words;
+    std::unique_ptr<detail::LiveWords> live;
     std::unique_ptr<detail::PictureFolder> snaps;  // --snap
     int snap_digits = 4;        // every snapshot name of the run has as many
     std::uint64_t snapshots = 0;
@@ -241,6 +254,35 @@ int snapshot_digits(const platform::KeyScript& keys) {
     return std::max(digits, 4);
 }
 
+// The text a transcript shows of a drawn text: each byte above 0x7E is the
+// character of that number, as the trace writes it, in UTF-8.
+std::string utf8(std::string_view s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// A block of the transcript: the screen's title, its lines, a blank line.
+void write_words(ActiveRun& run, const std::optional<detail::LiveWords::Block>& block) {
+    // A screen left blank says nothing: the next block follows.
+    if (!block || block->lines.empty() || !run.transcript) return;
+    std::string title = block->screen;
+    for (const ScreenTitle& t : run.options.titles) {
+        if (block->screen == t.screen) title = t.title;
+    }
+    run.transcript->add("[" + utf8(title) + "]");
+    for (const std::string& line : block->lines) run.transcript->add(utf8(line));
+    run.transcript->add("");
+    if (run.transcript->failed()) throw std::runtime_error(run.transcript->failure());
+}
+
 // Called after every advance of the clock, very often while drawing: one
 // comparison for the time limit and one call into the backend. What it raises
 // during a drawing charge (the end of the run, a file that failed) is held and
@@ -259,6 +301,7 @@ void on_advance() {
             run->host.finish(platform::kClockEndStatus);
         }
         if (run->trace && run->trace->failed()) throw std::runtime_error(run->trace->failure());
+        if (run->live) write_words(*run, run->live->on_clock(detail::now_ms()));
         run->backend.advance(run->host);
     } catch (...) {
         run->in_hook = false;
@@ -328,6 +371,10 @@ int getch() {
     while (g_keys.size == 0) {
         if (!g_run) throw std::logic_error("getch: no key waiting and no run in progress");
         flush_trace();
+        if (g_run->live) {
+            write_words(*g_run, g_run->live->at_key_wait(detail::now_ms()));
+            if (!g_run->transcript->flush()) throw std::runtime_error(g_run->transcript->failure());
+        }
         g_run->backend.wait_input(g_run->host, true);
     }
     const int code = g_keys.pop();
@@ -394,8 +441,12 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
     std::unique_ptr<TraceFile> trace;
     if (!options.trace_file.empty()) trace = std::make_unique<TraceFile>(options.trace_file);
 
+    std::unique_ptr<TraceFile> transcript;
+    if (!options.transcript_file.empty()) transcript = std::make_unique<TraceFile>(options.transcript_file, "transcript", true);
+
     ActiveRun run(options, backend);
     run.trace = trace.get();
+    run.transcript = transcript.get();
     run.snaps = std::move(snaps);
     run.snap_digits = snapshot_digits(options.keys);
     if (options.max_time_ms >= 0) {
@@ -403,6 +454,11 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
     }
 
     detail::reset_all();
+    if (transcript) {
+        run.words = std::make_unique<detail::ScreenWords>();
+        run.live = std::make_unique<detail::LiveWords>(*run.words);
+        detail::set_drawing_listener(run.words.get());
+    }
     detail::set_draw_rate(options.draw_rate);
     g_run = &run;
     detail::set_advance_hook(&on_advance);
@@ -411,6 +467,7 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
     // Leaves the platform with no run: no hook, no sink, no backend. The final
     // picture stays in the framebuffer.
     auto detach = [&] {
+        if (run.words) detail::set_drawing_listener(nullptr);
         detail::set_advance_hook(nullptr);
         detail::set_trace_sink(nullptr, false);
         g_run = nullptr;
@@ -449,6 +506,7 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
     detach();
 
     if (trace && !trace->close()) throw std::runtime_error(trace->failure());
+    if (transcript && !transcript->close()) throw std::runtime_error(transcript->failure());
     if (run.clock_ran_out) {
         std::fprintf(stderr, "nebulark: the virtual clock reached its end, %.3f ms, where no more time can pass\n",
                      static_cast<double>(INT64_MAX) / 1e6);

@@ -4,11 +4,13 @@
 // give at their key waits.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "draw/screen_words.h"
 #include "draw/state.h"
+#include "draw/taps.h"
 #include "platform.h"
 #include "screens.h"
 #include "support/harness.h"
@@ -109,6 +111,85 @@ TEST_F(ScreenWordsTest, ConsoleRowsAreReadWhileTheirCellsShowThem) {
     EXPECT_EQ(words(), (Words{"DR. ARVIND : THE MATTER IS SERIOUS", "LAST"}));
     clearviewport();
     EXPECT_EQ(words(), Words{});
+}
+
+// Letters drawn one at a time along a line read as their words, as do
+// letters set apart by blanks; texts inside a place marked for taps read as
+// that place's line with its key, in the order the places were marked, where
+// the first of them stands, its highlighted letter said once.
+TEST_F(ScreenWordsTest, LettersMakeWordsAndMarkedPlacesReadWithTheirKeys) {
+    paint_screen(9);
+    settextstyle(10, 0, 4);
+    setcolor(14);
+    int x = 10;
+    for (const char* letter : {"S", "T", "A", "R", "S"}) {
+        outtextxy(x, 100, letter);
+        x += textwidth(letter) + 2;
+    }
+    outtextxy(300, 20, "T H E");
+    settextstyle(8, 0, 1);
+    setcolor(0);
+    outtextxy(20, 300, "HEADING");
+    tap_area(400, 340, 600, 370, 'Q');
+    outtextxy(410, 345, "QUIT");
+    tap_area(20, 340, 200, 370, 'G');
+    outtextxy(30, 345, "GALAXY");
+    setcolor(15);
+    outtextxy(30, 345, "G");
+    setcolor(0);
+    outtextxy(20, 420, "press the highlighted character");
+    EXPECT_EQ(listening.words.words(detail::tap_places()),
+              (Words{"THE", "STARS", "HEADING", "Q: QUIT", "G: GALAXY", "press the highlighted character"}));
+}
+
+// The words reach the reader once they have stood still for a moment, not
+// while they change, and once only; a cleared screen is told as empty once it
+// stands. A key wait tells them at once, ending with what the keys do, and
+// names the screen whose keys they are when a menu comes back.
+TEST_F(ScreenWordsTest, LiveWordsAreToldWhenTheyStandAndAtKeyWaits) {
+    detail::LiveWords live(listening.words);
+    using Block = std::optional<detail::LiveWords::Block>;
+    auto lines = [](const Block& b) { return b ? b->lines : Words{"(nothing told)"}; };
+    trace_screen("redg");
+    paint_screen(9);
+    settextstyle(8, 0, 1);
+    setcolor(14);
+    outtextxy(10, 10, "RED GIANT STAR");
+    EXPECT_FALSE(live.on_clock(100));
+    outtextxy(10, 30, "Initially the stars contain a lot of hydrogen.");
+    EXPECT_FALSE(live.on_clock(200));
+    EXPECT_FALSE(live.on_clock(700)) << "the second row came at 200";
+    EXPECT_EQ(lines(live.on_clock(800)), (Words{"RED GIANT STAR", "Initially the stars contain a lot of hydrogen."}));
+    EXPECT_FALSE(live.on_clock(5000)) << "told once";
+    EXPECT_EQ(lines(live.at_key_wait(5000)),
+              (Words{"RED GIANT STAR", "Initially the stars contain a lot of hydrogen.", "Press any key to go on"}));
+
+    clearviewport();
+    EXPECT_FALSE(live.on_clock(5100));
+    EXPECT_EQ(lines(live.on_clock(5700)), Words{});
+    paint_screen(9);
+
+    trace_screen("menu");
+    tap_area(20, 340, 200, 370, 'G');
+    tap_area(20, 380, 200, 410, 'Q');
+    setcolor(0);
+    outtextxy(30, 345, "GALAXY");
+    outtextxy(30, 385, "QUIT");
+    EXPECT_EQ(lines(live.at_key_wait(6000)), (Words{"G: GALAXY", "Q: QUIT", "Press G or Q"}));
+    EXPECT_EQ(live.screen(), "menu");
+    clearviewport();
+    trace_screen("gal");
+    EXPECT_EQ(lines(live.at_key_wait(7000)), Words{"Press any key to go on"});
+    EXPECT_EQ(live.screen(), "gal");
+    // Back at the menu, which traces nothing when it draws itself again.
+    clearviewport();
+    paint_screen(9);
+    tap_area(20, 340, 200, 370, 'G');
+    tap_area(20, 380, 200, 410, 'Q');
+    outtextxy(30, 345, "GALAXY");
+    outtextxy(30, 385, "QUIT");
+    EXPECT_EQ(lines(live.at_key_wait(8000)), (Words{"G: GALAXY", "Q: QUIT", "Press G or Q"}));
+    EXPECT_EQ(live.screen(), "menu");
 }
 
 // The presentation's own screens, at the key wait the keys lead to.

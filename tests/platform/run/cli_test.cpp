@@ -1052,3 +1052,46 @@ TEST(CommandLine, PictureAndModuleMessagesSayWhatFailedWithThePathQuoted) {
     EXPECT_NE(r.err.find("the window module '" + dir.path.string() + "/a\\x1b[31mb/"), std::string::npos) << r.err;
     for (unsigned char c : r.err) EXPECT_TRUE(c >= 0x20 || c == '\n') << "a raw control byte " << int(c);
 }
+
+// --transcript: the words of each screen as a screen reader hears them, a
+// block each time they change, headed by the screen's title, in the order the
+// screens came; the same on standard output with "-". A file that cannot be
+// written ends the run with one line.
+TEST(CommandLine, TranscriptHasEachScreensWordsInOrder) {
+    TempDir dir;
+    const std::string file = (dir.path / "words.txt").string();
+    const std::vector<std::string> tour = {"--headless", "--keys", "Space Space O A Space Q"};
+    std::vector<std::string> args = tour;
+    args.insert(args.end(), {"--transcript", file});
+    const Result r = run_program(args);
+    EXPECT_EQ(r.status, 3) << r.err;
+    const std::string text = slurp(file);
+    std::vector<std::string> titles;
+    for (const std::string& line : lines_of(text)) {
+        if (line.size() > 2 && line.front() == '[' && (titles.empty() || titles.back() != line)) titles.push_back(line);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"[Title]", "[Introduction]", "[Loading]", "[Main menu]",
+                                                "[Other residents of the solar system]", "[Asteroids]",
+                                                "[Other residents of the solar system]", "[Main menu]"}));
+    // In order: the title's words as words, a menu's items with their keys and
+    // what the keys do, a page's rows and the key that ends it.
+    std::size_t at = 0;
+    for (const char* want : {"THE", "NEBULARK", "press any key to start up", "Press any key to go on", "MAIN MENU",
+                             "C: COSMO THEORY", "H: DIV IVEZEVIV", "Press C, G, S, T, P, O, H, Q or E",
+                             "A: ASTEROIDS", "Press Q, C, T, M or A", "ASTEROIDS", "Jupiter.",
+                             "Press any key to go on", "[Main menu]"}) {
+        const std::size_t found = text.find(std::string("\n") + want + "\n", at);
+        ASSERT_NE(found, std::string::npos) << want << " after " << text.substr(0, at);
+        at = found + 1;
+    }
+    args = tour;
+    args.insert(args.end(), {"--transcript", "-"});
+    EXPECT_EQ(run_program(args).out, text);
+
+    args = tour;
+    args.insert(args.end(), {"--transcript", (dir.path / "no" / "such" / "words.txt").string()});
+    const Result failed = run_program(args);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(lines_of(failed.err).size(), 1u) << failed.err;
+    EXPECT_NE(failed.err.find("cannot write transcript"), std::string::npos) << failed.err;
+}

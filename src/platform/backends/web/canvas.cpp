@@ -31,9 +31,9 @@
 // page's handlers only mark the pause; the backend holds at its next yield.
 //
 // Words. The backend listens to what the program draws (ScreenWords) and hands
-// the page the words on the screen for its live region at each key wait, at
-// each pause long enough to read, and empty when the screen is cleared; and the
-// title of the screen running, for the page's title.
+// the page the words on the screen for its live region once they have stood
+// still for a moment and at each key wait (LiveWords); and the title of the
+// screen running, for the page's title.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -144,7 +145,7 @@ private:
     void release_flashes(Host& host, double until);
     double idle_wait_ms(const Host& host) const;
     void show(const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette);
-    void tell_words(bool at_key_wait);
+    void tell_words(double now_ms, bool at_key_wait);
 
     std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
     Pacer pacer_;                // real time in page milliseconds
@@ -154,28 +155,25 @@ private:
 
     std::span<const ScreenTitle> titles_;
     detail::ScreenWords words_;
-    std::uint64_t words_seen_ = 0;  // words_.changes() when the page last heard
-    std::string words_told_;        // what the live region holds
+    detail::LiveWords live_{words_};
     std::string screen_told_;       // the screen whose title the page shows
 };
 
-// The title when the screen changed; the words at a key wait, or when a pause
-// or a cleared screen changed them.
-void CanvasBackend::tell_words(bool at_key_wait) {
-    if (words_.screen_name() != screen_told_) {
-        screen_told_ = words_.screen_name();
+// The title when the screen changed; the words when they have stood still
+// for a moment and at each key wait (LiveWords).
+void CanvasBackend::tell_words(double now_ms, bool at_key_wait) {
+    const std::optional<detail::LiveWords::Block> block = at_key_wait ? live_.at_key_wait(now_ms) : live_.on_clock(now_ms);
+    if (live_.screen() != screen_told_) {
+        screen_told_ = live_.screen();
         const char* title = "";
         for (const ScreenTitle& t : titles_) {
             if (screen_told_ == t.screen) title = t.title;
         }
         nebulark_js_title(title);
     }
-    if (!at_key_wait && words_.changes() == words_seen_) return;
-    words_seen_ = words_.changes();
+    if (!block) return;
     std::string lines;
-    for (const std::string& line : words_.words()) lines += (lines.empty() ? "" : "\n") + line;
-    if (lines == words_told_) return;
-    words_told_ = lines;
+    for (const std::string& line : block->lines) lines += (lines.empty() ? "" : "\n") + line;
     nebulark_js_words(lines.data(), static_cast<int>(lines.size()));
 }
 
@@ -203,7 +201,7 @@ void CanvasBackend::advance(Host& host) {
         present(host, due);
         shown_at_ = emscripten_get_now();
     }
-    tell_words(false);
+    tell_words(now, false);
     release_flashes(host, due);
     nebulark_js_sleep(due - emscripten_get_now());
     hold(host);
@@ -232,7 +230,7 @@ void CanvasBackend::wait_input(Host& host, bool blocking) {
     // advance() yields at the frame boundaries it crosses.
     if (!blocking || !host.queue_empty()) return;
     if (host.frame_dirty()) present(host);
-    tell_words(true);
+    tell_words(host.now_ms(), true);
     nebulark_js_state(kWaitStart, host.now_ms());
     waiting_ = true;
     while (host.queue_empty()) {

@@ -274,6 +274,12 @@ typed=$(grep -c '"ev":"type"' "$WORK/trace.jsonl")
 # 0 shows); the runs stop by --max-time once the flash is over. By default no
 # second shows more than three white blinks; with --flashes as-drawn each
 # white is shown as a frame of its own.
+# Beside them, a short tour with --transcript: the window writes the words of
+# each screen as the headless run does.
+WORDS_KEYS="x x O A x Q"
+"$BIN" --keys "$WORDS_KEYS" --max-time 40000 --transcript "$WORK/words-window.txt" >/dev/null 2>"$WORK/words.err" &
+WORDS_PID=$!
+PIDS+=("$WORDS_PID")
 for mode in safe as-drawn; do
     "$BIN" --start bigbang --keys "x" --max-time 16000 --flashes "$mode" --trace "$WORK/flash-$mode.jsonl" \
         --trace-draw >/dev/null 2>"$WORK/flash-$mode.err" &
@@ -363,6 +369,14 @@ PY
 kill -TERM "$PID"
 wait "$PID" 2>/dev/null
 note "Pause held the title animation for $held ms; its trace is a headless run's, with 2 pause and 2 resume events, and the keys and the click made meanwhile were not read"
+wait "$WORDS_PID"
+status=$?
+((status == 4)) || fail "the tour with --transcript ended with status $status, not 4: $(cat "$WORK/words.err")"
+"$BIN" --headless --keys "$WORDS_KEYS" --transcript "$WORK/words-headless.txt" >/dev/null 2>&1
+cmp -s "$WORK/words-window.txt" "$WORK/words-headless.txt" ||
+    fail "the window's transcript differs from the headless run's: $(diff "$WORK/words-window.txt" "$WORK/words-headless.txt" | head -5)"
+grep -qx 'A: ASTEROIDS' "$WORK/words-window.txt" || fail "the window's transcript has no 'A: ASTEROIDS'"
+note "--transcript: the window wrote the $(grep -c '^\[' "$WORK/words-window.txt") blocks of the headless run's transcript"
 
 # ---- Partial changes after resizes and full-screen switches ----------------------------
 # The title animation changes small areas frame after frame; the window is
