@@ -9,5 +9,6 @@ int main(int argc, char** argv) {
     return nebulark::platform::launch(argc, argv,
                                       {.program = nebulark::main,
                                        .chapters = nebulark::chapters(),
-                                       .titles = nebulark::screen_titles()});
+                                       .titles = nebulark::screen_titles(),
+                                       .descriptions = nebulark::screen_descriptions()});
 }

@@ -18,5 +18,7 @@ namespace nebulark {
 std::span<const Chapter> chapters();
 // The page's title for each screen, by the name the screen traces.
 std::span<const ScreenTitle> screen_titles();
+// What each screen's picture shows, in words (descriptions.cpp).
+std::span<const ScreenDescription> screen_descriptions();
 
 }  // namespace nebulark

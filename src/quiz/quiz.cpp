@@ -175,9 +175,11 @@ void quiz() {
             const bool correct = left == q.correct_is_left;
             if (correct) {
                 left ? rl() : rr();
+                say("correct");
                 s += 10;
             } else {
                 left ? wl() : wr();
+                say("wrong");
             }
             if (n < 8) music(correct ? 1 : 3);
         }

@@ -48,11 +48,23 @@ std::string plain(std::string_view s) {
         }
     }
     if (!out.empty() && out.back() == ' ') out.pop_back();
-    // Letters set apart by blanks ("T H E") make one word.
-    bool spaced = out.size() >= 3 && out.size() % 2 == 1;
-    for (std::size_t i = 0; spaced && i < out.size(); ++i) spaced = (i % 2 == 0) == (out[i] != ' ');
-    if (spaced) std::erase(out, ' ');
-    return out;
+    // Three letters or more set apart by single blanks ("T H E") make one word.
+    std::string joined;
+    for (std::size_t i = 0; i < out.size();) {
+        std::size_t j = i;
+        while (j < out.size() && out[j] != ' ' && (j + 1 == out.size() || out[j + 1] == ' ') &&
+               (j == 0 || out[j - 1] == ' ')) {
+            j += 2;
+        }
+        if (j - i >= 6) {
+            for (std::size_t k = i; k < j && k < out.size(); k += 2) joined += out[k];
+            if (j < out.size()) joined += ' ';
+            i = j;
+        } else {
+            joined += out[i++];
+        }
+    }
+    return joined;
 }
 
 // The pixels of the box in the text's colour, just after it was drawn: its
@@ -252,14 +264,24 @@ void ScreenWords::clear(Box box) {
             ++edits_;
         }
     }
-    if (box.left == 0 && box.top == 0 && box.right == SCREEN_WIDTH - 1 && box.bottom == SCREEN_HEIGHT - 1) ++changes_;
+    if (box.left == 0 && box.top == 0 && box.right == SCREEN_WIDTH - 1 && box.bottom == SCREEN_HEIGHT - 1) {
+        ++changes_;
+        edits_ += !said_.empty();
+        said_.clear();
+    }
 }
 
 void ScreenWords::screen(std::string_view name) { screen_ = name; }
 
 void ScreenWords::pause() { ++changes_; }
 
+void ScreenWords::said(std::string_view words) {
+    said_.emplace_back(plain(words));
+    ++edits_;
+}
+
 void ScreenWords::reset() {
+    said_.clear();
     texts_.clear();
     for (auto& row : cells_) row.fill(0);
     screen_.clear();
@@ -321,7 +343,9 @@ std::vector<std::string> ScreenWords::words(const std::vector<TapPlace>& places)
     }
     sort_by_key(kept);
     join_letters(kept);
-    return read_places(kept, places);
+    std::vector<std::string> out = read_places(kept, places);
+    out.insert(out.end(), said_.begin(), said_.end());
+    return out;
 }
 }  // namespace nebulark::detail
 
@@ -336,23 +360,59 @@ std::optional<LiveWords::Block> LiveWords::tell(std::vector<std::string> lines) 
     return Block{screen_, std::move(lines)};
 }
 
+// A screen that traces its name begins: its waits and descriptions count anew.
+void LiveWords::follow_screen() {
+    if (words_.screen_name() == traced_) return;
+    screen_ = traced_ = words_.screen_name();
+    described_.clear();
+}
+
+// The screen's description for this point of it, once, after its words.
+void LiveWords::describe(std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < descriptions_.size(); ++i) {
+        const ScreenDescription& d = descriptions_[i];
+        if (!d.screen || !d.shown_with || !d.text || traced_ != d.screen) continue;
+        if (std::find(described_.begin(), described_.end(), i) != described_.end()) continue;
+        const std::string_view with = d.shown_with;
+        const bool shown = with.empty() ? lines.empty() : std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.compare(0, with.size(), with) == 0;
+        });
+        if (!shown) continue;
+        described_.push_back(i);
+        description_ = d.text;
+        lines.push_back(std::string("Picture: ") + d.text);
+        return;
+    }
+}
+
+std::string LiveWords::description() const {
+    if (!description_.empty()) return description_;
+    for (const ScreenDescription& d : descriptions_) {
+        if (traced_ == d.screen && d.text) return d.text;
+    }
+    return {};
+}
+
 std::optional<LiveWords::Block> LiveWords::on_clock(double now_ms) {
     if (words_.edits() != seen_) {
         seen_ = words_.edits();
         still_since_ = now_ms;
         pending_ = true;
-        if (words_.screen_name() != traced_) screen_ = traced_ = words_.screen_name();
+        follow_screen();
         return std::nullopt;
     }
     if (!pending_ || now_ms - still_since_ < kStillMs) return std::nullopt;
-    return tell(words_.words(tap_places()));
+    std::vector<std::string> lines = words_.words(tap_places());
+    describe(lines);
+    return tell(std::move(lines));
 }
 
 std::optional<LiveWords::Block> LiveWords::at_key_wait(double) {
     seen_ = words_.edits();
-    if (words_.screen_name() != traced_) screen_ = traced_ = words_.screen_name();
+    follow_screen();
     const std::vector<TapPlace> places = tap_places();
     std::vector<std::string> lines = words_.words(places);
+    describe(lines);
     if (places.empty()) {
         lines.push_back("Press any key to go on");
     } else {

@@ -14,11 +14,13 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "draw/taps.h"
+#include "platform.h"
 
 namespace nebulark::detail {
 
@@ -41,6 +43,7 @@ public:
     virtual void screen(std::string_view name) = 0;  // a screen routine started
     virtual void pause() = 0;  // a delay of kReadingPauseMs or more: time to read
     virtual void reset() = 0;  // graphics start: nothing on the screen
+    virtual void said(std::string_view) {}  // say(): words with the screen's, till it is cleared whole
 };
 
 // A delay at least this long is a pause for reading (the film's captions and
@@ -60,6 +63,7 @@ public:
     void screen(std::string_view name) override;
     void pause() override;
     void reset() override;
+    void said(std::string_view words) override;
 
     // ---- Read by the backend ---------------------------------------------------------------
     // The texts on the screen now, in reading order (top to bottom, a line of
@@ -71,7 +75,8 @@ public:
     // Letters drawn one by one along a line are read as the words they make.
     // Texts within a place marked for taps (a menu's item, a quiz answer) are
     // read together as that place's line, "G: GALAXY", in the order the
-    // places were marked, where the first of them stands.
+    // places were marked, where the first of them stands. What was said
+    // (say()) comes last.
     std::vector<std::string> words(const std::vector<TapPlace>& places = {}) const;
     const std::string& screen_name() const { return screen_; }
     // Goes up at each pause for reading and each time the whole screen is
@@ -95,6 +100,7 @@ private:
     std::string screen_;
     std::uint64_t changes_ = 0;
     std::uint64_t edits_ = 0;
+    std::vector<std::string> said_;
 };
 
 // When the words on the screen reach someone who cannot see it (the page's
@@ -106,7 +112,9 @@ class LiveWords {
 public:
     static constexpr double kStillMs = 600;
 
-    explicit LiveWords(const ScreenWords& words) : words_(words) {}
+    // `descriptions`: what the screens' pictures show, read after their words.
+    explicit LiveWords(const ScreenWords& words, std::span<const ScreenDescription> descriptions = {})
+        : words_(words), descriptions_(descriptions) {}
 
     struct Block {
         std::string screen;              // the screen's name, as it traced it
@@ -120,11 +128,20 @@ public:
     // at a menu or the quiz, the one whose keys these are (a menu drawn again
     // after a chapter it opened traces nothing).
     const std::string& screen() const { return screen_; }
+    // The description of the picture on the screen, for a reader who asks
+    // for it again: the last one told, or the first of the screen running;
+    // empty when it has none.
+    std::string description() const;
 
 private:
     std::optional<Block> tell(std::vector<std::string> lines);
+    void follow_screen();
+    void describe(std::vector<std::string>& lines);
 
     const ScreenWords& words_;
+    std::span<const ScreenDescription> descriptions_;
+    std::vector<std::size_t> described_;  // the descriptions told since the screen began
+    std::string description_;        // the last one told
     std::uint64_t seen_ = 0;   // words_.edits() when last looked at
     double still_since_ = 0;   // when they last changed
     bool pending_ = false;     // changed since the last block

@@ -91,6 +91,11 @@ int random(int n);                           // rand() * n / 32768, 0..n-1
 void trace_screen(const char* name);         // a screen routine records its name when it starts
 void trace_music(int cue);                   // the sound hook records its cue
 
+// ---- Words for those who cannot see the screen ----------------------------------
+// Said with the screen's words (the page's live region, --transcript) until the
+// screen is cleared whole; draws nothing and is not traced.
+void say(const char* words);
+
 // ---- Chapters and screen titles ------------------------------------------------
 // What the presentation tells the runner besides its main routine. A chapter
 // is a screen that a menu opens, where a run may start instead of the
@@ -104,6 +109,14 @@ struct Chapter {
 struct ScreenTitle {
     const char* screen;
     const char* title;
+};
+// What a screen's picture shows, for a pupil who cannot see it: read after the
+// screen's words, once, with the first of them that hold a line beginning
+// with `shown_with` ("" for a picture with no words of its own).
+struct ScreenDescription {
+    const char* screen;
+    const char* shown_with;
+    const char* text;
 };
 
 }  // namespace nebulark

@@ -105,6 +105,7 @@ int launch(int argc, char** argv, const Presentation& presentation) {
     }
     try {
         cl.options.titles = presentation.titles;
+        cl.options.descriptions = presentation.descriptions;
         const int status = run(cl.options, *backend, cl.start ? cl.start->program : presentation.program);
         std::fflush(stdout);
         return status;

@@ -38,6 +38,7 @@ struct Presentation {
     void (*program)() = nullptr;
     std::span<const Chapter> chapters = {};
     std::span<const ScreenTitle> titles = {};
+    std::span<const ScreenDescription> descriptions = {};
 };
 
 // The whole program: parse argv, pick the backend and the chapter, run,

@@ -42,6 +42,7 @@ struct RunOptions {
     // per change, as plain text; "-" for standard output, empty for none.
     std::string transcript_file;
     std::span<const ScreenTitle> titles;  // the screens' titles, for the transcript
+    std::span<const ScreenDescription> descriptions;  // what the screens' pictures show
     // Receives every trace line (without its newline) as well as, or instead of,
     // the trace file: in-process runs collect their trace this way.
     std::function<void(std::string_view line)> trace_lines;

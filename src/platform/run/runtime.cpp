@@ -428,6 +428,10 @@ void trace_screen(const char* name) {
 
 void trace_music(int cue) { detail::TraceEvent("music").num("cue", cue).emit(); }
 
+void say(const char* words) {
+    if (auto* listener = detail::drawing_listener(); listener && words) listener->said(words);
+}
+
 // ---- The runner ----------------------------------------------------------------------
 namespace platform {
 
@@ -456,7 +460,7 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
     detail::reset_all();
     if (transcript) {
         run.words = std::make_unique<detail::ScreenWords>();
-        run.live = std::make_unique<detail::LiveWords>(*run.words);
+        run.live = std::make_unique<detail::LiveWords>(*run.words, options.descriptions);
         detail::set_drawing_listener(run.words.get());
     }
     detail::set_draw_rate(options.draw_rate);

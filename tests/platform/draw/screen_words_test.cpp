@@ -192,6 +192,43 @@ TEST_F(ScreenWordsTest, LiveWordsAreToldWhenTheyStandAndAtKeyWaits) {
     EXPECT_EQ(live.screen(), "menu");
 }
 
+// A description joins the first block of the screen's words that holds its
+// line, once, after the words and before what the keys do; "" joins a block
+// with no words. Said words stand last until the screen is cleared whole.
+TEST_F(ScreenWordsTest, DescriptionsAndSaidWordsFollowTheScreensWords) {
+    constexpr ScreenDescription descriptions[] = {
+        {"solar", "", "The planets round the Sun."},
+        {"solar", "MERCURY", "A table of the planets."},
+        {"quiz", "Pulsars", "An oval."},
+    };
+    detail::LiveWords live(listening.words, descriptions);
+    using Block = std::optional<detail::LiveWords::Block>;
+    auto lines = [](const Block& b) { return b ? b->lines : Words{"(nothing told)"}; };
+    trace_screen("solar");
+    EXPECT_EQ(lines(live.at_key_wait(0)), (Words{"Picture: The planets round the Sun.", "Press any key to go on"}));
+    EXPECT_EQ(live.description(), "The planets round the Sun.");
+    settextstyle(0, 0, 1);
+    setcolor(15);
+    outtextxy(10, 10, "MERCURY VENUS");
+    live.on_clock(100);
+    EXPECT_EQ(lines(live.on_clock(700)), (Words{"MERCURY VENUS", "Picture: A table of the planets."}));
+    EXPECT_EQ(lines(live.at_key_wait(800)), (Words{"MERCURY VENUS", "Press any key to go on"})) << "once only";
+    EXPECT_EQ(live.description(), "A table of the planets.") << "asked for again";
+
+    clearviewport();
+    trace_screen("quiz");
+    outtextxy(10, 10, "Pulsars are high density");
+    say("wrong");
+    EXPECT_EQ(lines(live.at_key_wait(1000)),
+              (Words{"Pulsars are high density", "wrong", "Picture: An oval.", "Press any key to go on"}));
+    setviewport(0, 100, 639, 479, 1);
+    clearviewport();
+    setviewport(0, 0, 639, 479, 1);
+    EXPECT_EQ(listening.words.words(), (Words{"Pulsars are high density", "wrong"})) << "a part cleared";
+    clearviewport();
+    EXPECT_EQ(listening.words.words(), Words{});
+}
+
 // The presentation's own screens, at the key wait the keys lead to.
 TEST(ScreenWordsOfTheScreens, EachKeyWaitReadsItsLabelsHeadingsAndRows) {
     struct Case {

@@ -118,7 +118,8 @@ std::string_view key_text_field(std::size_t offset) {
 
 class CanvasBackend final : public Backend {
 public:
-    explicit CanvasBackend(std::span<const ScreenTitle> titles) : titles_(titles) {
+    CanvasBackend(std::span<const ScreenTitle> titles, std::span<const ScreenDescription> descriptions)
+        : titles_(titles), live_(words_, descriptions) {
         nebulark_js_start();
         g_paused = false;
         detail::set_drawing_listener(&words_);
@@ -130,6 +131,8 @@ public:
     void advance(Host& host) override;
     void wait_input(Host& host, bool blocking) override;
     void end(Host& host, int status) override;
+    // The reader asked for the picture's description again: the live region says it.
+    void describe_again() const;
 
 private:
     void start_clock(Host& host);
@@ -155,7 +158,7 @@ private:
 
     std::span<const ScreenTitle> titles_;
     detail::ScreenWords words_;
-    detail::LiveWords live_{words_};
+    detail::LiveWords live_;
     std::string screen_told_;       // the screen whose title the page shows
 };
 
@@ -176,6 +179,15 @@ void CanvasBackend::tell_words(double now_ms, bool at_key_wait) {
     for (const std::string& line : block->lines) lines += (lines.empty() ? "" : "\n") + line;
     nebulark_js_words(lines.data(), static_cast<int>(lines.size()));
 }
+
+void CanvasBackend::describe_again() const {
+    const std::string text = live_.description();
+    const std::string line = text.empty() ? "This screen has no picture to describe." : "Picture: " + text;
+    nebulark_js_words(line.data(), static_cast<int>(line.size()));
+}
+
+// The backend of the run in progress, for the page's calls.
+CanvasBackend* g_backend = nullptr;
 
 void CanvasBackend::start_clock(Host& host) {
     if (pacer_.started()) return;
@@ -361,12 +373,15 @@ int launch(int, char**, const Presentation& presentation) {
         int status = 0;
         do {
             g_chapter_changed = false;
-            CanvasBackend backend(presentation.titles);
+            CanvasBackend backend(presentation.titles, presentation.descriptions);
+            g_backend = &backend;
             nebulark_js_chapters(chapter_names(presentation.chapters).c_str());
             status = run(options, backend, program_for_address(presentation));
+            g_backend = nullptr;
         } while (g_chapter_changed);
         return status;
     } catch (const std::exception& e) {
+        g_backend = nullptr;
         std::fprintf(stderr, "nebulark: %s\n", e.what());
         return 1;
     }
@@ -484,6 +499,11 @@ EMSCRIPTEN_KEEPALIVE int nebulark_restart() {
     using namespace nebulark::platform;
     const Presentation presentation = g_presentation;
     return presentation.program ? launch(0, nullptr, presentation) : 1;
+}
+
+// The page's key for the picture's description (Ctrl+Shift+Space): said again.
+EMSCRIPTEN_KEEPALIVE void nebulark_describe() {
+    if (nebulark::platform::g_backend) nebulark::platform::g_backend->describe_again();
 }
 
 // The page's flash control changed: 1 as drawn, 0 at a safe rate.

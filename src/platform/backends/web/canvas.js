@@ -126,13 +126,14 @@ mergeInto(LibraryManager.library, {
       document.title = name ? 'THE NEBULARK: ' + name : 'THE NEBULARK';
     },
 
-    // The run has ended: the line says so and the button can start it again.
+    // The run has ended: the line says so, and the live region, and the
+    // button can start it again.
     ended: function(status) {
-      if (Nebulark.line) {
-        Nebulark.line.textContent = status === 0
-          ? 'The presentation has ended. Start again, or reload the page, to see it once more.'
-          : 'The presentation stopped unexpectedly. Start again, or reload the page, to try once more.';
-      }
+      var said = status === 0
+        ? 'The presentation has ended. Start again, or reload the page, to see it once more.'
+        : 'The presentation stopped unexpectedly. Start again, or reload the page, to try once more.';
+      if (Nebulark.line) Nebulark.line.textContent = said;
+      Nebulark.words(said + ' The Start again button is at the top of the page.');
       var ending = document.getElementById('ending');
       if (ending) ending.hidden = false;
       Nebulark.fit();
@@ -409,6 +410,13 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
         Nebulark.release(!Nebulark.released);
         if (!Nebulark.released) Nebulark.canvas.focus({ preventScroll: true });
+        return;
+      }
+      // Ctrl+Shift+Space, another chord the program never reads: the live
+      // region says the description of the picture on the screen again.
+      if (event.code === 'Space' && event.ctrlKey && event.shiftKey && !event.altKey) {
+        event.preventDefault();
+        _nebulark_describe();
         return;
       }
       if (Nebulark.released) return;
