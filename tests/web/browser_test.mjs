@@ -25,7 +25,10 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { createRequire } from 'node:module';
 import { chromium } from 'playwright-core';
+
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 const [webDir, nativeBin] = process.argv.slice(2);
 if (!webDir || !nativeBin) {
@@ -134,7 +137,14 @@ async function openPage() {
   // Every text the loading line shows, from the page's first moment.
   await p.addInitScript(() => {
     window.progressSeen = [];
+    // Every text the live region takes, in turn, one line per paragraph.
+    window.wordsSeen = [];
     document.addEventListener('DOMContentLoaded', () => {
+      const region = document.getElementById('words');
+      if (region) {
+        new MutationObserver(() => window.wordsSeen.push([...region.querySelectorAll('p')].map((p) => p.textContent)))
+          .observe(region, { childList: true });
+      }
       const line = document.getElementById('progress');
       if (!line) return;
       window.progressSeen.push(line.textContent);
@@ -526,6 +536,100 @@ const checks = [
     const { lines } = await words();
     if (lines[1] !== 'RED GIANT STAR' || lines.length < 20) throw new Error(`the live region holds ${JSON.stringify(lines)}`);
     if (await page.evaluate(() => window.nebulark.waiting)) throw new Error('the page waits for a key instead of polling');
+  }],
+  ['the quiz says "wrong" and "correct" with its marks, and reads the verdict with the score', async () => {
+    await page.close();
+    page = await openPage();
+    await page.goto(`${base}/#quiz`);
+    await reachWait(1);
+    await expectWords(['Pulsars are high density', 'N: Neutron stars', 'W: White dwarf', 'Press N or W'], 'THE NEBULARK: Quiz');
+    // W is wrong, then H (hydrogen) right; the other eight go unanswered.
+    for (const [i, key] of ['W', 'H', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'].entries()) {
+      await reachWait(i + 1);
+      await page.keyboard.press(key);
+    }
+    await reachWait(11);
+    const seen = await page.evaluate(() => window.wordsSeen);
+    const said = (word, question) => seen.some((lines) => lines[0] === question && lines.at(-1) === word);
+    if (!said('wrong', 'Pulsars are high density')) throw new Error(`no "wrong" after W: ${JSON.stringify(seen)}`);
+    if (!said('correct', 'Fusion of____nuclei is the source of stellar')) throw new Error(`no "correct" after H: ${JSON.stringify(seen)}`);
+    const { lines } = await words();
+    if (!lines.includes('SCORE :') || !lines.includes('10') || !lines[0].includes('VERY POOR')) {
+      throw new Error(`the verdict reads ${JSON.stringify(lines)}`);
+    }
+  }],
+  ['every chapter with a picture has its description read, after its words, and Ctrl+Shift+Space says it again', async () => {
+    // Each chapter from its address, a key at each key wait, until the live
+    // region has read a description.
+    const chapters = ['galaxy', 'solar', 'earth', 'bigbang', 'birth', 'redgiant', 'whitedwarf', 'neutron', 'blackhole',
+                      'constellations', 'comets', 'film', 'quiz'];
+    for (const chapter of chapters) {
+      await page.close();
+      page = await openPage();
+      await page.goto(`${base}/#${chapter}`);
+      const until = Date.now() + kTourWaitMs;
+      let described = null;
+      while (!described) {
+        if (Date.now() > until) throw new Error(`#${chapter}: no description read`);
+        const s = await page.evaluate(() => ({
+          seen: window.wordsSeen, waiting: window.nebulark && window.nebulark.waiting,
+          waits: window.nebulark ? window.nebulark.waits.length : 0 }));
+        described = s.seen.find((lines) => lines.some((l) => l.startsWith('Picture: ')));
+        if (!described && s.waiting) {
+          await page.keyboard.press('Space');
+          await page.waitForFunction((n) => window.nebulark.waits.length > n || !window.nebulark.waiting, s.waits);
+        } else if (!described) {
+          await page.waitForTimeout(200);
+        }
+      }
+      const at = described.findIndex((l) => l.startsWith('Picture: '));
+      if (described.slice(at + 1).some((l) => !l.startsWith('Press '))) {
+        throw new Error(`#${chapter}: the description is not the last of the screen's words: ${JSON.stringify(described)}`);
+      }
+      figures.descriptions = (figures.descriptions || 0) + 1;
+      if (chapter === 'solar') {
+        await reachWait(1);
+        await page.keyboard.press('Control+Shift+Space');
+        const { lines } = await words();
+        if (lines.length !== 1 || lines[0] !== described[at]) throw new Error(`Ctrl+Shift+Space says ${JSON.stringify(lines)}`);
+        await page.waitForTimeout(300);
+        const s = await state();
+        if (s.waits !== 1 || !s.waiting) throw new Error('Ctrl+Shift+Space reached the program');
+      }
+    }
+  }],
+  ['axe-core finds no violation on the title, a menu, a text page, a polling page, the quiz and the solar system, desktop and touch', async () => {
+    const problems = [];
+    const check = async (p, where) => {
+      await p.addScriptTag({ path: axePath });
+      const result = await p.evaluate(() => window.axe.run(document));
+      for (const v of result.violations) problems.push(`${where}: ${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+    };
+    const touch = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+    for (const [name, context] of [['desktop', desk], ['touch', touch]]) {
+      const p = await context.newPage();
+      const waitFor = (n) => p.waitForFunction((n) => window.nebulark && window.nebulark.waits.length >= n && window.nebulark.waiting,
+                                               n, { timeout: kTimeoutMs });
+      await p.goto(`${base}/`);
+      await waitFor(1);
+      await check(p, `${name} title`);
+      await p.keyboard.press('Space');
+      await waitFor(2);
+      await p.keyboard.press('Space');
+      await waitFor(3);
+      await check(p, `${name} main menu`);
+      for (const [chapter, keys, what] of [['asteroids', [], 'text page'], ['redgiant', ['Space'], 'polling page'],
+                                           ['quiz', [], 'quiz'], ['solar', [], 'solar system']]) {
+        await p.goto(`${base}/#${chapter}`);
+        await waitFor(1);
+        for (const key of keys) await p.keyboard.press(key);
+        if (keys.length) await p.waitForTimeout(3000);
+        await check(p, `${name} ${what}`);
+      }
+      await p.close();
+    }
+    await touch.close();
+    if (problems.length) throw new Error(problems.join('; '));
   }],
   ['the address #solar opens the solar system as --start solar does', async () => {
     await page.close();

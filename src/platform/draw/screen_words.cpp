@@ -200,6 +200,12 @@ std::vector<std::string> read_places(const std::vector<Item>& items, const std::
 
 }  // namespace
 
+void ScreenWords::edited(std::uint64_t count) {
+    if (count == 0) return;
+    edits_ += count;
+    edited_ms_ = now_ms();
+}
+
 void ScreenWords::text(Box box, int colour, std::string_view s) {
     box = clipped(box);
     if (!on_screen(box) || plain(s).empty()) return;
@@ -212,9 +218,9 @@ void ScreenWords::text(Box box, int colour, std::string_view s) {
         }
         if (colour == 0 && it->colour != 0) {
             texts_.erase(it);
-            ++edits_;
+            edited();
         } else {
-            edits_ += it->colour != colour;
+            edited(it->colour != colour);
             it->colour = colour;
             it->pixels = pixels_of(box, colour);
         }
@@ -225,18 +231,18 @@ void ScreenWords::text(Box box, int colour, std::string_view s) {
         if (texts_.size() >= kMaxTexts) texts_.erase(texts_.begin(), texts_.begin() + kMaxTexts / 2);
     }
     texts_.push_back({box, colour, std::string(s), pixels_of(box, colour)});
-    ++edits_;
+    edited();
 }
 
 void ScreenWords::cell(int column, int row, char c) {
     if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
     char& cell = cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
-    edits_ += cell != c;
+    edited(cell != c);
     cell = c;
 }
 
 void ScreenWords::scroll() {
-    ++edits_;
+    edited();
     std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
     cells_.back().fill(0);
     // The texts move up with the picture; those pushed off the top are gone.
@@ -253,7 +259,7 @@ void ScreenWords::scroll() {
 void ScreenWords::clear(Box box) {
     box = clipped(box);
     if (!on_screen(box)) return;
-    edits_ += std::erase_if(texts_, [&](const Text& t) { return inside(t.box, box); });
+    edited(std::erase_if(texts_, [&](const Text& t) { return inside(t.box, box); }));
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const Box cell{column * kCellWidth, row * kCellHeight, column * kCellWidth + kCellWidth - 1,
@@ -261,12 +267,12 @@ void ScreenWords::clear(Box box) {
             char& c = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
             if (!inside(cell, box) || c == 0) continue;
             c = 0;
-            ++edits_;
+            edited();
         }
     }
     if (box.left == 0 && box.top == 0 && box.right == SCREEN_WIDTH - 1 && box.bottom == SCREEN_HEIGHT - 1) {
         ++changes_;
-        edits_ += !said_.empty();
+        edited(!said_.empty());
         said_.clear();
     }
 }
@@ -277,7 +283,7 @@ void ScreenWords::pause() { ++changes_; }
 
 void ScreenWords::said(std::string_view words) {
     said_.emplace_back(plain(words));
-    ++edits_;
+    edited();
 }
 
 void ScreenWords::reset() {
@@ -286,7 +292,7 @@ void ScreenWords::reset() {
     for (auto& row : cells_) row.fill(0);
     screen_.clear();
     ++changes_;
-    ++edits_;
+    edited();
 }
 
 std::vector<std::string> ScreenWords::words(const std::vector<TapPlace>& places) const {
@@ -396,12 +402,12 @@ std::string LiveWords::description() const {
 std::optional<LiveWords::Block> LiveWords::on_clock(double now_ms) {
     if (words_.edits() != seen_) {
         seen_ = words_.edits();
-        still_since_ = now_ms;
+        still_since_ = words_.edited_ms();
         pending_ = true;
         follow_screen();
-        return std::nullopt;
     }
-    if (!pending_ || now_ms - still_since_ < kStillMs) return std::nullopt;
+    // A hair under the mark still counts: the clock adds its steps in floating point.
+    if (!pending_ || now_ms - still_since_ < kStillMs - 1e-6) return std::nullopt;
     std::vector<std::string> lines = words_.words(tap_places());
     describe(lines);
     return tell(std::move(lines));

@@ -82,8 +82,10 @@ public:
     // Goes up at each pause for reading and each time the whole screen is
     // cleared: a backend that compares it knows when to read the words again.
     std::uint64_t changes() const { return changes_; }
-    // Goes up whenever a text or a console cell is drawn or wiped.
+    // Goes up whenever a text or a console cell is drawn or wiped, or words
+    // are said; edited_ms() is the virtual moment it last went up.
     std::uint64_t edits() const { return edits_; }
+    double edited_ms() const { return edited_ms_; }
 
 private:
     struct Text {
@@ -100,7 +102,10 @@ private:
     std::string screen_;
     std::uint64_t changes_ = 0;
     std::uint64_t edits_ = 0;
+    double edited_ms_ = 0;
     std::vector<std::string> said_;
+
+    void edited(std::uint64_t count = 1);
 };
 
 // When the words on the screen reach someone who cannot see it (the page's

@@ -172,13 +172,22 @@ bool where_a_snapshot_goes(const std::string& file, const std::string& snap_dir)
 // snapshot over the trace or a key file. Checked before anything is opened
 // for writing.
 void refuse_outputs_over_inputs(const RunOptions& o, const std::vector<std::string>& key_files) {
-    for (const std::string& key_file : key_files) {
-        if (!o.trace_file.empty() && os::same_place(o.trace_file, key_file)) {
-            throw UsageError("--trace " + platform::quoted(o.trace_file, 256) + " is the key file " +
-                             platform::quoted(key_file, 256));
+    // The files the run writes: the trace and the transcript ("-" is standard output).
+    std::vector<std::pair<const char*, std::string>> outputs;
+    if (!o.trace_file.empty()) outputs.emplace_back("--trace", o.trace_file);
+    if (!o.transcript_file.empty() && o.transcript_file != "-") outputs.emplace_back("--transcript", o.transcript_file);
+    for (const auto& [option, output] : outputs) {
+        for (const std::string& key_file : key_files) {
+            if (os::same_place(output, key_file)) {
+                throw UsageError(std::string(option) + " " + platform::quoted(output, 256) + " is the key file " +
+                                 platform::quoted(key_file, 256));
+            }
         }
     }
-    std::vector<std::pair<const char*, std::string>> files{{"--trace", o.trace_file}};
+    if (outputs.size() == 2 && os::same_place(outputs[0].second, outputs[1].second)) {
+        throw UsageError("--trace and --transcript are the same file " + platform::quoted(o.trace_file, 256));
+    }
+    std::vector<std::pair<const char*, std::string>> files = outputs;
     for (const std::string& key_file : key_files) files.emplace_back("--keys-file", key_file);
     // A clip over the trace or a key file.
     for (const auto& [option, file] : files) {

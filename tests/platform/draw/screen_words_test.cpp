@@ -32,6 +32,11 @@ class ScreenWordsTest : public test::PlatformTest {
 protected:
     Listening listening;
     Words words() const { return listening.words.words(); }
+    // The virtual clock moved on to `ms`.
+    static double at(double ms) {
+        detail::advance_ns(static_cast<std::int64_t>(ms * 1e6) - detail::now_ns());
+        return detail::now_ms();
+    }
 
     // The whole screen in one colour, as a page's fill leaves it (the screen
     // holds no white to stop the fill).
@@ -150,23 +155,26 @@ TEST_F(ScreenWordsTest, LiveWordsAreToldWhenTheyStandAndAtKeyWaits) {
     detail::LiveWords live(listening.words);
     using Block = std::optional<detail::LiveWords::Block>;
     auto lines = [](const Block& b) { return b ? b->lines : Words{"(nothing told)"}; };
+
     trace_screen("redg");
     paint_screen(9);
     settextstyle(8, 0, 1);
     setcolor(14);
     outtextxy(10, 10, "RED GIANT STAR");
-    EXPECT_FALSE(live.on_clock(100));
+    EXPECT_FALSE(live.on_clock(at(100)));
+    at(200);
     outtextxy(10, 30, "Initially the stars contain a lot of hydrogen.");
-    EXPECT_FALSE(live.on_clock(200));
-    EXPECT_FALSE(live.on_clock(700)) << "the second row came at 200";
-    EXPECT_EQ(lines(live.on_clock(800)), (Words{"RED GIANT STAR", "Initially the stars contain a lot of hydrogen."}));
-    EXPECT_FALSE(live.on_clock(5000)) << "told once";
-    EXPECT_EQ(lines(live.at_key_wait(5000)),
+    EXPECT_FALSE(live.on_clock(at(300)));
+    EXPECT_FALSE(live.on_clock(at(700))) << "the second row came at 200";
+    EXPECT_EQ(lines(live.on_clock(at(800))), (Words{"RED GIANT STAR", "Initially the stars contain a lot of hydrogen."}));
+    EXPECT_FALSE(live.on_clock(at(5000))) << "told once";
+    EXPECT_EQ(lines(live.at_key_wait(at(5000))),
               (Words{"RED GIANT STAR", "Initially the stars contain a lot of hydrogen.", "Press any key to go on"}));
 
+    at(5050);
     clearviewport();
-    EXPECT_FALSE(live.on_clock(5100));
-    EXPECT_EQ(lines(live.on_clock(5700)), Words{});
+    EXPECT_FALSE(live.on_clock(at(5100)));
+    EXPECT_EQ(lines(live.on_clock(at(5700))), Words{});
     paint_screen(9);
 
     trace_screen("menu");
@@ -175,11 +183,11 @@ TEST_F(ScreenWordsTest, LiveWordsAreToldWhenTheyStandAndAtKeyWaits) {
     setcolor(0);
     outtextxy(30, 345, "GALAXY");
     outtextxy(30, 385, "QUIT");
-    EXPECT_EQ(lines(live.at_key_wait(6000)), (Words{"G: GALAXY", "Q: QUIT", "Press G or Q"}));
+    EXPECT_EQ(lines(live.at_key_wait(at(6000))), (Words{"G: GALAXY", "Q: QUIT", "Press G or Q"}));
     EXPECT_EQ(live.screen(), "menu");
     clearviewport();
     trace_screen("gal");
-    EXPECT_EQ(lines(live.at_key_wait(7000)), Words{"Press any key to go on"});
+    EXPECT_EQ(lines(live.at_key_wait(at(7000))), Words{"Press any key to go on"});
     EXPECT_EQ(live.screen(), "gal");
     // Back at the menu, which traces nothing when it draws itself again.
     clearviewport();
@@ -188,7 +196,7 @@ TEST_F(ScreenWordsTest, LiveWordsAreToldWhenTheyStandAndAtKeyWaits) {
     tap_area(20, 380, 200, 410, 'Q');
     outtextxy(30, 345, "GALAXY");
     outtextxy(30, 385, "QUIT");
-    EXPECT_EQ(lines(live.at_key_wait(8000)), (Words{"G: GALAXY", "Q: QUIT", "Press G or Q"}));
+    EXPECT_EQ(lines(live.at_key_wait(at(8000))), (Words{"G: GALAXY", "Q: QUIT", "Press G or Q"}));
     EXPECT_EQ(live.screen(), "menu");
 }
 
@@ -205,21 +213,21 @@ TEST_F(ScreenWordsTest, DescriptionsAndSaidWordsFollowTheScreensWords) {
     using Block = std::optional<detail::LiveWords::Block>;
     auto lines = [](const Block& b) { return b ? b->lines : Words{"(nothing told)"}; };
     trace_screen("solar");
-    EXPECT_EQ(lines(live.at_key_wait(0)), (Words{"Picture: The planets round the Sun.", "Press any key to go on"}));
+    EXPECT_EQ(lines(live.at_key_wait(at(0))), (Words{"Picture: The planets round the Sun.", "Press any key to go on"}));
     EXPECT_EQ(live.description(), "The planets round the Sun.");
     settextstyle(0, 0, 1);
     setcolor(15);
     outtextxy(10, 10, "MERCURY VENUS");
-    live.on_clock(100);
-    EXPECT_EQ(lines(live.on_clock(700)), (Words{"MERCURY VENUS", "Picture: A table of the planets."}));
-    EXPECT_EQ(lines(live.at_key_wait(800)), (Words{"MERCURY VENUS", "Press any key to go on"})) << "once only";
+    live.on_clock(at(100));
+    EXPECT_EQ(lines(live.on_clock(at(700))), (Words{"MERCURY VENUS", "Picture: A table of the planets."}));
+    EXPECT_EQ(lines(live.at_key_wait(at(800))), (Words{"MERCURY VENUS", "Press any key to go on"})) << "once only";
     EXPECT_EQ(live.description(), "A table of the planets.") << "asked for again";
 
     clearviewport();
     trace_screen("quiz");
     outtextxy(10, 10, "Pulsars are high density");
     say("wrong");
-    EXPECT_EQ(lines(live.at_key_wait(1000)),
+    EXPECT_EQ(lines(live.at_key_wait(at(1000))),
               (Words{"Pulsars are high density", "wrong", "Picture: An oval.", "Press any key to go on"}));
     setviewport(0, 100, 639, 479, 1);
     clearviewport();

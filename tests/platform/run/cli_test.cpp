@@ -92,6 +92,8 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndTheUsage) {
     TempDir dir;
     const std::string key_file = (dir.path / "keys").string();
     std::ofstream(key_file) << "q Enter\n# fine\nBogus\n";
+    const std::string good_keys = (dir.path / "good").string();
+    std::ofstream(good_keys) << "q\n";
     const std::vector<std::pair<std::vector<std::string>, std::string>> table = {
         // arguments, what the message must name
         {{"--bogus"}, "--bogus"},
@@ -112,6 +114,10 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndTheUsage) {
         {{"--scale-mode", "stretch"}, "stretch"},
         {{"--scale-mode"}, "--scale-mode"},
         {{"--flashes", "slow"}, "slow"},
+        {{"--headless", "--keys-file", good_keys, "--transcript", good_keys}, "--transcript"},
+        {{"--headless", "--trace", (dir.path / "out").string(), "--transcript", (dir.path / "out").string()},
+         "--transcript"},
+        {{"--transcript", ""}, "--transcript"},
         {{"--headless=yes"}, "--headless"},
         {{"--start"}, "--start"},
         {{"--headless", "--record", "clip.avi"}, "clip.avi"},
