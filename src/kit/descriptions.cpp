@@ -16,7 +16,7 @@ constexpr ScreenDescription kDescriptions[] = {
      "settle in yellow; then the word THE drops in from above. Four pink circles run round the edges of the "
      "screen and leave pink bars along every side."},
     {"kj", "OPENING",
-     "Under the words OPENING HOME PAGE, a purple bar across the bottom of the screen fills with light blue from "
+     "Under the words OPENING HOME PAGE, a magenta bar across the bottom of the screen fills with light blue from "
      "left to right while a counter below it goes from 0 to 100 per cent."},
 
     {"gal", "MILKY WAY GALAXY",
@@ -52,12 +52,14 @@ constexpr ScreenDescription kDescriptions[] = {
      "A red giant forms: around a small white core striped with black lines, red circles spread out one after "
      "another until a wide red disc fills most of the black screen."},
     {"redg", "RED GIANT STAR",
-     "Beside the text, in a black panel, two white rings, one small and one large, swell and shrink again and "
-     "again like the swollen star breathing."},
+     "Beside the text, in a black panel, an outer white ring swells while an inner one shrinks, again and again, "
+     "like the giant star swelling."},
     {"white", "OUTER CORE IS LOST",
      "A white dwarf forms: the outer layers of the star are swept away in a widening ring, and only a small, "
      "bright white ball is left in the middle of the black screen."},
-    {"white", "WHITE DWARF STAR", "Beside the text, in a black panel, the small white star glows on and on."},
+    {"white", "WHITE DWARF STAR",
+     "Beside the text, in a black panel, a small white core sends out a ring that drifts away from it, again and "
+     "again."},
     {"neutr", "OUTER CORE IS LOST",
      "A neutron star forms: the outer layers of the star are swept away in a widening ring, and the core shrinks "
      "to a small ball striped in light red."},
@@ -92,16 +94,17 @@ constexpr ScreenDescription kDescriptions[] = {
      "Beside the text, the black panel shows only a field of small stars: no pattern is drawn for the Pleiades."},
     {"comet", "PATH FOLLOWED BY HALEYS COMET",
      "Halley's comet going round the Sun, a small circle labelled SUN on the black screen. The comet, a round "
-     "head with a tail of two lines, moves in steps from far out on the right, over the top to the near side of "
-     "the Sun and back along the bottom; its tail always points away from the Sun, and far from the Sun it has "
-     "none. It goes round twice."},
+     "head with a tail of two lines, moves in steps from far out on the right, over the top and round the Sun's "
+     "left side, where it comes nearest, and back along the bottom. Its tail always points away from the Sun, "
+     "and far from the Sun it has none. It goes round twice."},
 
     {"thesu1", "ZEB CREATIVE UNIT",
      "The film opens with the unit's emblem, the letters Z, C and U joined in one sign, closed in by a shrinking "
      "ring. After the captions and the title, a flying saucer crosses the night sky full of stars."},
     {"thesu3", "THE STAR LINER IS CRUSING",
-     "A white ocean liner with portholes and four funnels sails on a blue sea. A flying saucer passes over it "
-     "and drops a bomb between the funnels; three white flashes fill the screen and the ship is gone."},
+     "A blue ocean liner with a white outline, rows of white portholes and four funnels sails on a light-blue "
+     "sea. A flying saucer passes over it and drops a bomb between the funnels; three white flashes fill the "
+     "screen and the ship is gone."},
     {"thesu3", "MESSAGE RECEIVED",
      "The attackers' message comes up line by line on a black screen inside a white frame."},
     {"thesu2", "DR. ARVIND : THE MATTER IS REALLY",
@@ -116,8 +119,8 @@ constexpr ScreenDescription kDescriptions[] = {
      "Each question stands on a light-red oval in a magenta rim, on a background of red slanting lines. After "
      "an answer a black tick (right) or cross (wrong) is drawn beside the answer chosen."},
     {"ti2", "thanks a lot",
-     "On a dark grey screen a white circle is drawn round a letter C, the copyright sign. Four pink circles run "
-     "round the edges of the screen and leave pink bars along every side."},
+     "On a dark grey screen a white circle is traced and a letter C set inside it, the copyright sign. Four "
+     "pink circles run round the edges of the screen and leave pink bars along every side."},
 };
 
 }  // namespace

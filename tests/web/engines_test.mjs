@@ -114,8 +114,9 @@ async function openFirefox() {
 const reachWait = (b, n) => reach(b.run, n);
 const sameAsSnapshot = (b, n, run = 'path') => same(b.run, n, run);
 
-const mainMenuWords = ['THE NEBULARK', 'MAIN MENU', 'COSMO THEORY', 'PLANET EARTH', 'GALAXY', 'OTHER RESIDENT', 'STARS',
-  'DIV IVEZEVIV', 'H', 'THE SOLAR SYS', 'QUIZ', 'EXIT', 'press the highlighted character to access...'];
+const mainMenuWords = ['THE NEBULARK', 'MAIN MENU', 'C: COSMO THEORY', 'G: GALAXY', 'S: STARS', 'T: THE SOLAR SYS',
+  'P: PLANET EARTH', 'O: OTHER RESIDENT', 'H: DIV IVEZEVIV', 'Q: QUIZ', 'E: EXIT', 'press the highlighted character to access...',
+  'Press C, G, S, T, P, O, H, Q or E'];
 
 function checksFor(b, figures) {
   return [

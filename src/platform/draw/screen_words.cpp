@@ -8,7 +8,7 @@
 
 #include "draw/fonts.h"
 #include "draw/state.h"
-#include "run/keycodes.h"
+#include "core/keycodes.h"
 
 namespace nebulark::detail {
 
