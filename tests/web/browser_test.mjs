@@ -637,7 +637,12 @@ const checks = [
     await page.goto(`${base}/#solar`);
     await reachWait(1);
     await sameAsSnapshot(1, 'solar');
-    await expectWords(['Press any key to go on'], 'THE NEBULARK: Solar system');
+    // No words but the picture's description and the key.
+    const { lines, title } = await words();
+    if (title !== 'THE NEBULARK: Solar system' || lines.length !== 2 || !lines[0].startsWith('Picture: The planets as seen from the Sun') ||
+        lines[1] !== 'Press any key to go on') {
+      throw new Error(`the page says ${JSON.stringify({ lines, title })}`);
+    }
   }],
   ['Pause holds the title animation: the picture stays, keys and clicks meanwhile are not read, nothing changes', async () => {
     await page.close();
