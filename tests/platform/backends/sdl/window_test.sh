@@ -277,7 +277,7 @@ typed=$(grep -c '"ev":"type"' "$WORK/trace.jsonl")
 # Beside them, a short tour with --transcript: the window writes the words of
 # each screen as the headless run does.
 WORDS_KEYS="x x O A x Q"
-"$BIN" --keys "$WORDS_KEYS" --max-time 40000 --transcript "$WORK/words-window.txt" >/dev/null 2>"$WORK/words.err" &
+"$BIN" --keys "$WORDS_KEYS" --max-time 26000 --transcript "$WORK/words-window.txt" >/dev/null 2>"$WORK/words.err" &
 WORDS_PID=$!
 PIDS+=("$WORDS_PID")
 for mode in safe as-drawn; do
@@ -317,6 +317,15 @@ flash=$(flash_frames "$WORK/flash-as-drawn.jsonl") || fail "no flash in the trac
 read -r white black blinks most <<<"$flash"
 ((white >= 30 && black >= 20)) || fail "with --flashes as-drawn the window showed $white white and $black black frames during the flash (at least 30 and 20)"
 note "the Big Bang's flash as drawn: $white white and $black black frames shown during its 50 passes"
+
+wait "$WORDS_PID"
+status=$?
+((status == 4)) || fail "the tour with --transcript ended with status $status, not 4: $(cat "$WORK/words.err")"
+"$BIN" --headless --keys "$WORDS_KEYS" --transcript "$WORK/words-headless.txt" >/dev/null 2>&1
+cmp -s "$WORK/words-window.txt" "$WORK/words-headless.txt" ||
+    fail "the window's transcript differs from the headless run's: $(diff "$WORK/words-window.txt" "$WORK/words-headless.txt" | head -5)"
+grep -qx 'A: ASTEROIDS' "$WORK/words-window.txt" || fail "the window's transcript has no 'A: ASTEROIDS'"
+note "--transcript: the window wrote the $(grep -c '^\[' "$WORK/words-window.txt") blocks of the headless run's transcript"
 
 # ---- Pause in the middle of the title animation ----------------------------------------
 # Pause holds the run for 3 s in all: the title says so, the picture stays, a
@@ -369,14 +378,6 @@ PY
 kill -TERM "$PID"
 wait "$PID" 2>/dev/null
 note "Pause held the title animation for $held ms; its trace is a headless run's, with 2 pause and 2 resume events, and the keys and the click made meanwhile were not read"
-wait "$WORDS_PID"
-status=$?
-((status == 4)) || fail "the tour with --transcript ended with status $status, not 4: $(cat "$WORK/words.err")"
-"$BIN" --headless --keys "$WORDS_KEYS" --transcript "$WORK/words-headless.txt" >/dev/null 2>&1
-cmp -s "$WORK/words-window.txt" "$WORK/words-headless.txt" ||
-    fail "the window's transcript differs from the headless run's: $(diff "$WORK/words-window.txt" "$WORK/words-headless.txt" | head -5)"
-grep -qx 'A: ASTEROIDS' "$WORK/words-window.txt" || fail "the window's transcript has no 'A: ASTEROIDS'"
-note "--transcript: the window wrote the $(grep -c '^\[' "$WORK/words-window.txt") blocks of the headless run's transcript"
 
 # ---- Partial changes after resizes and full-screen switches ----------------------------
 # The title animation changes small areas frame after frame; the window is
