@@ -106,6 +106,8 @@ private:
     int wait_encoder();
     std::string encoder_message() const;
     void show_progress(bool last);
+    void open_folder_for(const std::string& folder);
+    void start_encoder(const std::string& ffmpeg, ClipFormat format);
 
     std::string path_, name_, progress_name_;
     int rate_, factor_;
@@ -135,9 +137,20 @@ FfmpegClip::FfmpegClip(const std::string& path, ClipFormat format, int scale, do
     }
     const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
     if (name_.empty() || name_ == "." || name_ == "..") throw ClipError("--record needs a file name, not " + shown(path));
-    // The folder is opened once, as snapshot folders are, following no link
-    // that another user could have planted, and refused when others may
-    // write in it; the clip is written and named relative to it.
+    open_folder_for(folder);
+    const std::string ffmpeg = find_ffmpeg();
+    if (ffmpeg.empty()) {
+        ::close(folder_);
+        throw ClipError("--record needs ffmpeg, which is not on the PATH: install it (on Debian and Ubuntu: apt install ffmpeg)");
+    }
+    start_encoder(ffmpeg, format);
+    terminal_ = ::isatty(2) != 0;
+}
+
+// Opens the clip's folder once, as snapshot folders are, following no link
+// that another user could have planted, and refuses it when others may write
+// in it; the clip is written and named relative to it.
+void FfmpegClip::open_folder_for(const std::string& folder) {
     std::string why;
     folder_ = lifted(detail::open_folder(folder, false, why));
     if (folder_ < 0) throw ClipError("cannot open clip folder " + shown(folder) + ": " + why);
@@ -164,14 +177,14 @@ FfmpegClip::FfmpegClip(const std::string& path, ClipFormat format, int scale, do
                                                      : nullptr;
         if (why) {
             ::close(folder_);
-            throw ClipError("cannot write clip " + shown(path) + ": " + why);
+            throw ClipError("cannot write clip " + shown(path_) + ": " + why);
         }
     }
-    const std::string ffmpeg = find_ffmpeg();
-    if (ffmpeg.empty()) {
-        ::close(folder_);
-        throw ClipError("--record needs ffmpeg, which is not on the PATH: install it (on Debian and Ubuntu: apt install ffmpeg)");
-    }
+}
+
+// Starts ffmpeg on a pipe of raw indexed frames, writing into the clip's
+// unnamed file; its messages are kept for the line that reports a failure.
+void FfmpegClip::start_encoder(const std::string& ffmpeg, ClipFormat format) {
     file_ = lifted(::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
     if (file_ < 0) fail(std::string("the clip's folder takes no file without a name (") + std::strerror(errno) + ")");
     messages_ = lifted(::memfd_create("ffmpeg messages", MFD_CLOEXEC));
@@ -214,10 +227,9 @@ FfmpegClip::FfmpegClip(const std::string& path, ClipFormat format, int scale, do
     ::close(output);
     if (spawned != 0) {
         pid_ = -1;
-        fail("cannot start " + ffmpeg + ": " + std::strerror(spawned));
+        fail("cannot start " + shown(ffmpeg) + ": " + std::strerror(spawned));
     }
     frame_.resize(static_cast<std::size_t>(w) * h + 256 * 4);
-    terminal_ = ::isatty(2) != 0;
 }
 
 void FfmpegClip::fail(const std::string& why) {

@@ -434,6 +434,55 @@ void say(const char* words) {
 
 // ---- The runner ----------------------------------------------------------------------
 namespace platform {
+namespace {
+
+// Leaves the platform with no run: no hook, no sink, no backend. The final
+// picture stays in the framebuffer.
+void detach(ActiveRun& run) {
+    if (run.words) detail::set_drawing_listener(nullptr);
+    detail::set_advance_hook(nullptr);
+    detail::set_trace_sink(nullptr, false);
+    g_run = nullptr;
+}
+
+// Plays the program, then ends the run: the last snapshot, the exit event and
+// the backend's close. Returns the run's status.
+int play(ActiveRun& run, Backend& backend, const std::function<void()>& program) {
+    int status = 0;
+    try {
+        try {
+            backend.advance(run.host);  // keys timed at 0 are there before the program starts
+            if (program) program();
+            raise_held();  // an ending held from the program's last drawing
+        } catch (const RunEnd& end) {
+            status = end.status;
+        }
+        // The ending: nothing moves the clock any more.
+        detail::set_advance_hook(nullptr);
+        try {
+            snapshot(run);
+            run.exit_traced = true;
+            detail::TraceEvent("exit").num("code", status).emit();
+            flush_trace();
+            backend.end(run.host, status);
+        } catch (const RunEnd&) {
+        }
+    } catch (...) {
+        // A file that could not be written, or a fault in the program: the
+        // backend still gets to close down before the error goes on.
+        detail::set_advance_hook(nullptr);
+        try {
+            backend.end(run.host, 1);
+        } catch (...) {
+        }
+        detach(run);
+        throw;
+    }
+    detach(run);
+    return status;
+}
+
+}  // namespace
 
 int run(const RunOptions& options, Backend& backend, const std::function<void()>& program) {
     if (g_run) throw std::logic_error("run: a run is already in progress");
@@ -468,46 +517,7 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
     detail::set_advance_hook(&on_advance);
     if (run.trace || options.trace_lines) detail::set_trace_sink(&write_trace_line, options.trace_draw);
 
-    // Leaves the platform with no run: no hook, no sink, no backend. The final
-    // picture stays in the framebuffer.
-    auto detach = [&] {
-        if (run.words) detail::set_drawing_listener(nullptr);
-        detail::set_advance_hook(nullptr);
-        detail::set_trace_sink(nullptr, false);
-        g_run = nullptr;
-    };
-
-    int status = 0;
-    try {
-        try {
-            backend.advance(run.host);  // keys timed at 0 are there before the program starts
-            if (program) program();
-            raise_held();  // an ending held from the program's last drawing
-        } catch (const RunEnd& end) {
-            status = end.status;
-        }
-        // The ending: nothing moves the clock any more.
-        detail::set_advance_hook(nullptr);
-        try {
-            snapshot(run);
-            run.exit_traced = true;
-            detail::TraceEvent("exit").num("code", status).emit();
-            flush_trace();
-            backend.end(run.host, status);
-        } catch (const RunEnd&) {
-        }
-    } catch (...) {
-        // A file that could not be written, or a fault in the program: the
-        // backend still gets to close down before the error goes on.
-        detail::set_advance_hook(nullptr);
-        try {
-            backend.end(run.host, 1);
-        } catch (...) {
-        }
-        detach();
-        throw;
-    }
-    detach();
+    const int status = play(run, backend, program);
 
     if (trace && !trace->close()) throw std::runtime_error(trace->failure());
     if (transcript && !transcript->close()) throw std::runtime_error(transcript->failure());

@@ -86,6 +86,45 @@ std::string PictureFolder::file_path(const std::string& name) const {
     return platform::os::utf8_path(platform::os::fs_path(path_) / platform::os::fs_path(name));
 }
 
+namespace {
+
+// Only a plain file may be replaced: looked at through a handle that opens a
+// link itself rather than what it points to, then replaced by the rename in
+// one step, so that runs sharing the folder may replace each other's pictures
+// but none finds the name gone or taken halfway. Returns the rename's error,
+// or sets `refusal` when the name belongs to something that is not replaced.
+DWORD replace_plain_file(HANDLE file, const std::wstring& target, std::string& refusal) {
+    DWORD err = ERROR_ALREADY_EXISTS;
+    for (int attempt = 0; name_taken(err) && attempt < 100; ++attempt) {
+        const HANDLE old = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (old == INVALID_HANDLE_VALUE) {
+            const DWORD gone = GetLastError();
+            if (gone != ERROR_FILE_NOT_FOUND) {
+                refusal = error_text(gone);
+                return gone;
+            }
+            err = rename_to(file, target);  // removed meanwhile: the name is free again
+            continue;
+        }
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!GetFileInformationByHandle(old, &info)) {
+            refusal = error_text(GetLastError());
+        } else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            refusal = "a link has that name";
+        } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            refusal = "something other than a file has that name";
+        }
+        CloseHandle(old);
+        if (!refusal.empty()) return err;
+        err = rename_to(file, target, true);
+    }
+    return err;
+}
+
+}  // namespace
+
 std::string PictureFolder::write(const std::function<std::string(int)>& name_for, int count, Taken taken,
                                  const Encoder& encode_into) {
     std::string name = name_for(1);
@@ -140,33 +179,9 @@ std::string PictureFolder::write(const std::function<std::string(int)>& name_for
         name = name_for(n);
         err = rename_to(file, full(name));
     }
-    // Only a plain file may be replaced: looked at through a handle that
-    // opens a link itself rather than what it points to, then replaced by the
-    // rename in one step, so that runs sharing the folder may replace each
-    // other's pictures but none finds the name gone or taken halfway.
-    for (int attempt = 0; name_taken(err) && attempt < 100; ++attempt) {
-        const HANDLE old = CreateFileW(full(name).c_str(), FILE_READ_ATTRIBUTES,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (old == INVALID_HANDLE_VALUE) {
-            const DWORD gone = GetLastError();
-            if (gone != ERROR_FILE_NOT_FOUND) return fail(error_text(gone));
-            err = rename_to(file, full(name));  // removed meanwhile: the name is free again
-            continue;
-        }
-        BY_HANDLE_FILE_INFORMATION info{};
-        std::string refusal;
-        if (!GetFileInformationByHandle(old, &info)) {
-            refusal = error_text(GetLastError());
-        } else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-            refusal = "a link has that name";
-        } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            refusal = "something other than a file has that name";
-        }
-        CloseHandle(old);
-        if (!refusal.empty()) return fail(refusal);
-        err = rename_to(file, full(name), true);
-    }
+    std::string refusal;
+    if (name_taken(err)) err = replace_plain_file(file, full(name), refusal);
+    if (!refusal.empty()) return fail(refusal);
     if (err != 0) return fail(error_text(err));
     named = true;
 
