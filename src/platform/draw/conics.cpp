@@ -151,11 +151,55 @@ void conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bool th
     last.valid = true;
 }
 
-// A whole outline in rows dy0..dy1 of the centre, drawn a pair of rows at a
-// time: rows d and -d hold the same runs, so each pair is measured and cut to
-// the clip's columns once.
+// Rows d0..d1 of a whole outline whose images lie in the clip, in rows cy - d
+// when `above` and cy + d when `below`: its quarter pixels gathered a batch at
+// a time on the stack and written as the kept rings write theirs, without a
+// test per row.
+template <bool Thick>
+void mirrored_rows(Painter& p, i64 cx, i64 cy, i64 a, i64 b, i64 oa, i64 ob, i64 d0, i64 d1, bool above,
+                   bool below) {
+    if (d0 > d1) return;
+    constexpr std::size_t kBatch = 1024;
+    detail::QuarterPixel batch[kBatch];
+    std::size_t n = 0;
+    outline_rows<Thick>(a, b, oa, ob, d0, d1, [&](i64 d, i64 from, i64 to) {
+        for (i64 x = from; x <= to; ++x) {
+            batch[n++] = {static_cast<std::int32_t>(d * SCREEN_WIDTH + x), static_cast<std::int32_t>(d * SCREEN_WIDTH - x)};
+            if (n == kBatch) {
+                p.mirrored(cx, cy, batch, n, above, below, false, oa, d0, d1);
+                n = 0;
+            }
+        }
+    });
+    p.mirrored(cx, cy, batch, n, above, below, false, oa, d0, d1);
+}
+
+// A whole outline in rows dy0..dy1 of the centre. One not cut at the sides is
+// written from its quarter pixels; one cut there a pair of rows at a time:
+// rows d and -d hold the same runs, so each pair is measured and cut to the
+// clip's columns once.
 template <bool Thick>
 void whole_outline(Painter& p, i64 cx, i64 cy, i64 a, i64 b, i64 oa, i64 ob, i64 dy0, i64 dy1) {
+    const Clip& c = p.clip();
+    if (cx - oa >= c.x0 && cx + oa <= c.x1) {
+        // Not cut at the sides: rows d of the outline above the centre and
+        // below it that lie in the clip, where both halves do, then each
+        // half alone (row 0 goes with the rows above).
+        const i64 up0 = -dy1 > 0 ? -dy1 : 0, up1 = -dy0;
+        const i64 dn0 = dy0 > 0 ? dy0 : 0, dn1 = dy1;
+        const i64 both0 = std::max(up0, dn0), both1 = std::min(up1, dn1);
+        if (both0 <= both1) {
+            mirrored_rows<Thick>(p, cx, cy, a, b, oa, ob, both0, both1, true, true);
+            mirrored_rows<Thick>(p, cx, cy, a, b, oa, ob, up0, both0 - 1, true, false);
+            mirrored_rows<Thick>(p, cx, cy, a, b, oa, ob, both1 + 1, up1, true, false);
+            mirrored_rows<Thick>(p, cx, cy, a, b, oa, ob, dn0, both0 - 1, false, true);
+            mirrored_rows<Thick>(p, cx, cy, a, b, oa, ob, both1 + 1, dn1, false, true);
+        } else {
+            mirrored_rows<Thick>(p, cx, cy, a, b, oa, ob, up0, up1, true, false);
+            mirrored_rows<Thick>(p, cx, cy, a, b, oa, ob, std::max<i64>(dn0, 1), dn1, false, true);
+        }
+        return;
+    }
     const i64 d_lo = dy0 <= 0 && dy1 >= 0 ? 0 : std::min(std::abs(dy0), std::abs(dy1));
     const i64 d_hi = std::max(std::abs(dy0), std::abs(dy1));
     outline_rows<Thick>(a, b, oa, ob, d_lo, d_hi, [&](i64 d, i64 from, i64 to) {

@@ -12,8 +12,7 @@
 namespace nebulark::detail {
 
 // ---- Rings ------------------------------------------------------------------------
-KeptRing::KeptRing(bool thick, i64 a, i64 b, i64 oa, i64 ob)
-    : oa_(oa), ob_(ob), runs_(static_cast<std::size_t>(ob) + 1, Run{1, 0}) {
+KeptRing::KeptRing(bool thick, i64 a, i64 b, i64 oa, i64 ob) : oa_(oa), ob_(ob) {
     std::size_t count = 0;
     outline_rows(thick, a, b, oa, ob, 0, ob, [&](i64, i64 from, i64 to) {
         if (from <= to) count += static_cast<std::size_t>(to - from + 1);
@@ -24,7 +23,6 @@ KeptRing::KeptRing(bool thick, i64 a, i64 b, i64 oa, i64 ob)
     outline_rows(thick, a, b, oa, ob, 0, ob, [&](i64 d, i64 from, i64 to) {
         // Rows the outline does not reach hold nothing.
         for (; next_d <= d; ++next_d) first_.push_back(static_cast<std::uint32_t>(pixels_.size()));
-        runs_[static_cast<std::size_t>(d)] = Run{static_cast<std::int32_t>(from), static_cast<std::int32_t>(to)};
         for (i64 x = from; x <= to; ++x) {
             pixels_.push_back(
                 {static_cast<std::int32_t>(d * SCREEN_WIDTH + x), static_cast<std::int32_t>(d * SCREEN_WIDTH - x)});
@@ -34,8 +32,7 @@ KeptRing::KeptRing(bool thick, i64 a, i64 b, i64 oa, i64 ob)
 }
 
 std::size_t KeptRing::bytes() const {
-    return sizeof *this + runs_.capacity() * sizeof(Run) + pixels_.capacity() * sizeof(QuarterPixel) +
-           first_.capacity() * sizeof(std::uint32_t);
+    return sizeof *this + pixels_.capacity() * sizeof(QuarterPixel) + first_.capacity() * sizeof(std::uint32_t);
 }
 
 void KeptRing::draw(Painter& p, i64 cx, i64 cy) const {
@@ -45,16 +42,18 @@ void KeptRing::draw(Painter& p, i64 cx, i64 cy) const {
     const i64 dn0 = std::max<i64>(0, c.y0 - cy), dn1 = std::min(ob_, c.y1 - cy);
     if (cx - oa_ < c.x0 || cx + oa_ > c.x1) {
         // Cut at the sides too: the rows' runs, cut to the clip's columns
-        // as whole_outline cuts them.
+        // as whole_outline cuts them. A row's pixels run from |dx| = from
+        // to to, one after another.
         for (i64 d = std::min(up0, dn0); d <= std::max(up1, dn1); ++d) {
-            const Run r = runs_[static_cast<std::size_t>(d)];
-            if (r.to < 0) continue;
+            const std::uint32_t begin = first_[static_cast<std::size_t>(d)], end = first_[static_cast<std::size_t>(d) + 1];
+            if (begin == end) continue;
+            const i64 from = pixels_[begin].x(), to = pixels_[end - 1].x();
             const i64 up = d >= up0 && d <= up1 ? cy - d : -1;
             const i64 down = d != 0 && d >= dn0 && d <= dn1 ? cy + d : -1;
-            if (r.from == 0) {
-                p.row_pair(cx - r.to, cx + r.to, 1, 0, up, down);
+            if (from == 0) {
+                p.row_pair(cx - to, cx + to, 1, 0, up, down);
             } else {
-                p.row_pair(cx - r.to, cx - r.from, cx + r.from, cx + r.to, up, down);
+                p.row_pair(cx - to, cx - from, cx + from, cx + to, up, down);
             }
         }
         return;

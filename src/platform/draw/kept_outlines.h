@@ -27,12 +27,8 @@ public:
     void draw(Painter& p, i64 cx, i64 cy) const;  // the ring round (cx, cy)
 
 private:
-    struct Run {
-        std::int32_t from, to;  // to < 0: the row is not reached
-    };
     i64 oa_, ob_;
-    std::vector<Run> runs_;            // |dx| from..to in rows d and -d, d = 0..ob
-    std::vector<QuarterPixel> pixels_;  // row by row
+    std::vector<QuarterPixel> pixels_;  // row by row, |dx| upwards
     std::vector<std::uint32_t> first_;  // first pixel of row d, d = 0..ob + 1
 };
 

@@ -248,11 +248,20 @@ public:
         // the framebuffer's bytes could otherwise change any member.
         std::uint8_t* const centre = px_ + (cy * SCREEN_WIDTH + cx);
         const std::uint8_t colour = colour_;
+        // The pixels on the vertical axis (x = 0) and in row 0, whose images
+        // coincide, counted in the same pass as the writes.
+        std::uint64_t on_axis = 0, on_row0 = 0, at_centre = 0;
         auto each = [&](auto write) {
+            auto count = [&](std::int32_t plus, std::int32_t minus) {
+                on_axis += plus == minus;
+                on_row0 += plus == -minus;
+                at_centre += (plus | minus) == 0;
+                write(plus, minus);
+            };
             if (backwards) {
-                for (std::size_t k = n; k-- > 0;) write(q[k].plus, q[k].minus);
+                for (std::size_t k = n; k-- > 0;) count(q[k].plus, q[k].minus);
             } else {
-                for (std::size_t k = 0; k < n; ++k) write(q[k].plus, q[k].minus);
+                for (std::size_t k = 0; k < n; ++k) count(q[k].plus, q[k].minus);
             }
         };
         if (above && below) {
@@ -273,11 +282,11 @@ public:
                 centre[minus] = colour;
             });
         }
-        std::uint64_t written = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            const bool on_axis = q[k].plus == q[k].minus, on_row0 = q[k].plus + q[k].minus == 0;
-            written += (on_axis ? 1u : 2u) * (above && below && !on_row0 ? 2u : 1u);
-        }
+        // A pixel has two images in its row, one on the axis, in each half
+        // asked for; with both halves, row 0 is one row (and the centre, on
+        // the axis and in row 0, one pixel).
+        std::uint64_t written = 2 * n - on_axis;
+        if (above && below) written = 2 * written - (2 * on_row0 - at_centre);
         written_ += written;
     }
 

@@ -41,6 +41,8 @@ std::vector<QuarterPixel> quarter_ring() {
 TEST(PainterGate, EveryWriterStaysInsideItsClipAndCountsWhatItWrote) {
     const Clip clip{200, 150, 439, 329, 0, 0};
     static const std::vector<QuarterPixel> ring = quarter_ring();
+    // The centre, a pixel of row 0 and one on the axis: images that coincide.
+    static const std::vector<QuarterPixel> dot = {{0, 0}, {1, -1}, {SCREEN_WIDTH, SCREEN_WIDTH}};
     static const std::uint8_t checks[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
     static const std::vector<std::int16_t> dxs = {-300, -5, 0, 5, 300, 100, -100, 0};
     static const std::vector<std::int16_t> dys = {0, -200, 3, 200, 7, -60, 60, 0};
@@ -92,7 +94,13 @@ TEST(PainterGate, EveryWriterStaysInsideItsClipAndCountsWhatItWrote) {
           [](Painter& p) { p.mirrored(205, 240, ring.data(), ring.size(), true, true, true, 30, 0, 30); },
           [](Painter& p) { p.mirrored(320, 155, ring.data(), ring.size(), true, false, false, 30, 0, 30); },
           [](Painter& p) { p.mirrored(400, 320, ring.data(), ring.size(), false, true, false, 30, 0, 30); },
-          [](Painter& p) { p.mirrored(-5000, 240, ring.data(), ring.size(), true, true, false, 30, 0, 30); }}},
+          [](Painter& p) { p.mirrored(-5000, 240, ring.data(), ring.size(), true, true, false, 30, 0, 30); },
+          [](Painter& p) { p.mirrored(320, 300, ring.data(), ring.size(), true, false, true, 30, 0, 30); },
+          [](Painter& p) { p.mirrored(320, 180, ring.data(), ring.size(), false, true, false, 30, 0, 30); },
+          [](Painter& p) { p.mirrored(320, 240, dot.data(), dot.size(), true, true, false, 1, 0, 1); },
+          [](Painter& p) { p.mirrored(320, 240, dot.data(), dot.size(), true, false, false, 1, 0, 1); },
+          [](Painter& p) { p.mirrored(320, 240, dot.data(), dot.size(), false, true, true, 1, 0, 1); },
+          [](Painter& p) { p.mirrored(439, 329, dot.data(), dot.size(), true, true, false, 1, 0, 1); }}},
         {"points",
          {[](Painter& p) { p.points(320, 240, 300, 200, offsets.data(), dxs.data(), dys.data(), offsets.size()); },
           [](Painter& p) { p.points(320, 240, 100, 60, offsets.data() + 5, dxs.data() + 5, dys.data() + 5, 3); }}},
