@@ -15,20 +15,7 @@ set(NEBULARK_ASYNCIFY_STACK_SIZE 262144 CACHE STRING "Bytes Asyncify may use to 
 # ---- The font and icon generators, built for this machine ------------------------
 # The fonts and the icons are generated at build time as in the native build,
 # by tools built with the host's compiler (they cannot run as WebAssembly here).
-if(NOT NEBULARK_FONTGEN OR NOT NEBULARK_ICONGEN)
-  include(ExternalProject)
-  find_program(NEBULARK_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
-  set(host_dir "${CMAKE_BINARY_DIR}/host")
-  ExternalProject_Add(nebulark_host_tools
-    SOURCE_DIR "${PROJECT_SOURCE_DIR}/cmake/host"
-    BINARY_DIR "${host_dir}"
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${NEBULARK_HOST_CXX}
-    BUILD_ALWAYS ON
-    INSTALL_COMMAND ""
-    BUILD_BYPRODUCTS "${host_dir}/nebulark_fontgen" "${host_dir}/nebulark_icongen")
-  set(NEBULARK_FONTGEN "${host_dir}/nebulark_fontgen")
-  set(NEBULARK_ICONGEN "${host_dir}/nebulark_icongen")
-endif()
+include(cmake/host_tools.cmake)
 include(cmake/fonts.cmake)
 
 # C++ exceptions end a run from wherever the program is; emscripten leaves them

@@ -13,20 +13,7 @@
 # starts ffmpeg, is refused (native/clip.cpp).
 
 # ---- The font and icon generators, built for this machine ------------------------
-if(NOT NEBULARK_FONTGEN OR NOT NEBULARK_ICONGEN)
-  include(ExternalProject)
-  find_program(NEBULARK_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
-  set(host_dir "${CMAKE_BINARY_DIR}/host")
-  ExternalProject_Add(nebulark_host_tools
-    SOURCE_DIR "${PROJECT_SOURCE_DIR}/cmake/host"
-    BINARY_DIR "${host_dir}"
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${NEBULARK_HOST_CXX}
-    BUILD_ALWAYS ON
-    INSTALL_COMMAND ""
-    BUILD_BYPRODUCTS "${host_dir}/nebulark_fontgen" "${host_dir}/nebulark_icongen")
-  set(NEBULARK_FONTGEN "${host_dir}/nebulark_fontgen")
-  set(NEBULARK_ICONGEN "${host_dir}/nebulark_icongen")
-endif()
+include(cmake/host_tools.cmake)
 include(cmake/fonts.cmake)
 
 # Static libraries only, zlib's too: the executable needs no DLL but the
