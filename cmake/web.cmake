@@ -25,10 +25,10 @@ add_link_options(-fexceptions)
 
 # ---- The platform layer, without the window, PNG files and command line --------
 # The shared core, the drawing and running layers and the headless backend as
-# in the native build, and the browser backend in place of native/ and
-# backends/sdl/, with what the backends share.
+# in the native build, and the browser's start (web/) and backend in place of
+# native/ and backends/sdl/, with what the backends share.
 set(PLATFORM_SOURCES)
-foreach(folder core draw run backends/headless backends/common backends/web)
+foreach(folder core draw run web backends/headless backends/common backends/web)
   file(GLOB folder_sources CONFIGURE_DEPENDS src/platform/${folder}/*.cpp)
   list(APPEND PLATFORM_SOURCES ${folder_sources})
 endforeach()

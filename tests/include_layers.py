@@ -20,6 +20,7 @@ BELOW = {
     "platform/draw": ["platform/core", PLATFORM],
     "platform/run": ["platform/draw", "platform/core", PLATFORM],
     "platform/native": ["platform/run", "platform/draw", "platform/core", PLATFORM],
+    "platform/web": ["platform/run", "platform/draw", "platform/core", PLATFORM],
     "platform/backends/common": ["platform/core", PLATFORM],
     "platform/backends/headless": ["platform/backends/common", "platform/core", PLATFORM],
     "platform/backends/sdl": ["platform/backends/common", "platform/core", PLATFORM],
@@ -38,19 +39,15 @@ BELOW = {
     "main": ["kit", "platform/run", PLATFORM, "screens"],
 }
 
-# The backends see the runtime only through its side of the seam: the backend
-# interface and the options, the start, the key script typing, the picture
-# files and clips, and the messages.
-SEAM = {"run/backend.h", "run/options.h", "run/keyscript.h", "run/launch.h", "run/key_feeder.h",
-        "run/runner.h", "run/png.h", "run/clip.h", "run/usage.h"}
-# The page's own calls (a tap, the words of the live region) come from the
-# browser between the runtime's calls into the backend, with no Host to ask.
-PAGE = {"draw/taps.h", "draw/screen_words.h", "run/key_queue.h"}
+# The backends see the runtime through its side of the seam alone: the backend
+# interface, with the options a backend is made from, the backends'
+# factories and the window's identity.
+SEAM = {"run/backend.h"}
 ALSO = {
     "platform/backends/common": SEAM,
     "platform/backends/headless": SEAM,
     "platform/backends/sdl": SEAM,
-    "platform/backends/web": SEAM | PAGE,
+    "platform/backends/web": SEAM,
 }
 
 

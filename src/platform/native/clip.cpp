@@ -29,9 +29,9 @@
 #include <string_view>
 #include <vector>
 
-#include "run/clip.h"
+#include "core/clip.h"
+#include "core/quoted.h"
 #include "run/safe_open.h"
-#include "run/usage.h"
 #include "screen.h"
 
 extern char** environ;

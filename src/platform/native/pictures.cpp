@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/quoted.h"
 #include "draw/state.h"
 #include "core/os.h"
 #include "run/png.h"
-#include "run/usage.h"
 
 namespace nebulark::detail {
 

@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/quoted.h"
 #include "run/safe_open.h"
-#include "run/usage.h"
 
 namespace nebulark::detail {
 

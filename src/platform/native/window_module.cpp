@@ -19,8 +19,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "run/launch.h"
-#include "run/usage.h"
+#include "core/quoted.h"
+#include "run/backend.h"
 
 #ifndef NEBULARK_WINDOW_MODULE_DIR
 #define NEBULARK_WINDOW_MODULE_DIR "."

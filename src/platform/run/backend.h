@@ -1,17 +1,30 @@
 // SPDX-License-Identifier: MIT
-// backend.h - what a backend does for the portable layer, and what it may ask of it.
+// backend.h - the seam between the runtime and its backends: what a backend
+// does for the portable layer, what it may ask of it, and what a backend is
+// made from.
 //
 // The portable layer owns the pixels, the palette, the key queue and the
 // virtual clock. A backend shows frames, turns its input into key codes and
 // keeps virtual time in step with real time (or, headless, decides when the
-// scripted keys are typed). Backends never draw.
+// scripted keys are typed). Backends never draw. Of the runtime, a backend
+// includes this header alone: the options it is made with (run/options.h)
+// come with it.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "run/options.h"
+
 namespace nebulark::platform {
+
+// The key queue holds this many codes at most (a key without a code of its
+// own takes two).
+inline constexpr std::size_t kKeyQueueCapacity = 256;
 
 // The runtime's side, handed to the backend on every call.
 class Host {
@@ -53,6 +66,31 @@ public:
         std::vector<Background> passed;
     };
     virtual Frame frame() = 0;
+    // Writes the next --snap picture, if the run takes snapshots: the key
+    // script's typing (backends/common/key_feeder.h) does, before each
+    // untimed key.
+    virtual void snapshot() = 0;
+    // PrintScreen: the picture as the program drew it, 640 x 480, under the
+    // first free nebulark-NNNN.png of the screenshot folder (--screenshots,
+    // or the system's pictures folder), never over another file, so that
+    // windows sharing the folder each get names of their own. The folder is
+    // opened at the first picture and kept: later ones go into that folder,
+    // whatever happens to its name. Returns the picture's path; throws
+    // std::runtime_error when it cannot be written or no name is free.
+    virtual std::string save_screenshot() = 0;
+    // The words on the screen for someone who cannot see it, when the run
+    // keeps them (RunOptions::live_words): the blocks of lines that fell due
+    // since the last call, oldest first (once the words stood still for a
+    // moment, and at each key wait; an empty block when nothing readable is
+    // left), and the title of the screen they belong to ("" for none).
+    struct Words {
+        std::string title;
+        std::vector<std::vector<std::string>> blocks;
+    };
+    virtual Words take_words() = 0;
+    // The description of the picture on the screen, for a reader who asks
+    // for it again; empty when it has none.
+    virtual std::string description() const = 0;
     // The user paused the run (`paused`) or let it go on, `real_ms` real
     // milliseconds after the clock started: traced as "pause" or "resume".
     // Nothing else of the run sees it.
@@ -73,5 +111,38 @@ public:
     // The run is over (exit, keys run out, time limit): last frame, clean up.
     virtual void end(Host& host, int status) = 0;
 };
+
+// ---- The backends a run can have ------------------------------------------------------
+std::unique_ptr<Backend> make_headless_backend(const RunOptions& options);
+// The window backend, loaded on first use unless the program links it in
+// (native/window_module.cpp). Throws std::runtime_error when no window can be
+// opened.
+std::unique_ptr<Backend> make_sdl_backend(const RunOptions& options);
+// The page's canvas, in the browser build (backends/web). A run on it ends
+// at its next yield when the page's address names another chapter;
+// canvas_chapter_changed() then says so, until the next canvas is made.
+std::unique_ptr<Backend> make_canvas_backend(const RunOptions& options);
+bool canvas_chapter_changed();
+
+// ---- The window's identity ------------------------------------------------------------
+// The application id of the desktop entry, the metainfo and the icons; the
+// window's class, so that a dock groups the window with its menu entry.
+inline constexpr const char* kApplicationId = "org.nebulark.Nebulark";
+// The window's icon: size x size pixels 0xAARRGGBB, row by row. The
+// executable hands it over before the window opens; without it the window has
+// none.
+void set_window_icon(const std::uint32_t* argb, int size);
+// What set_window_icon was given (no pixels when it was not called).
+struct WindowIcon {
+    const std::uint32_t* argb;
+    int size;
+};
+WindowIcon window_icon();
+
+// Ends the process at once from where a run cannot be unwound (a C library's
+// callback, another thread, where no Host is at hand): the trace gets what
+// has gathered and an exit event with `status`, and the process exits with
+// `status`, running no destructors.
+[[noreturn]] void end_process_now(int status);
 
 }  // namespace nebulark::platform

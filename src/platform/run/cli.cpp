@@ -14,7 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "run/clip.h"
+#include "core/clip.h"
+#include "core/quoted.h"
 #include "run/options.h"
 #include "core/os.h"
 

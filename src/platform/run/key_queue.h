@@ -6,13 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "run/backend.h"
+
 namespace nebulark::detail {
 
-// First in, first out, at most kKeyQueueCapacity codes. A key enters whole or not
-// at all: when its codes (one, or 0 and a scan code) do not all fit, the key is
-// dropped, so the queue never holds half a key. Each code that enters is traced
+using platform::kKeyQueueCapacity;
+
+// First in, first out, at most kKeyQueueCapacity codes (run/backend.h). A
+// key enters whole or not at all: when its codes (one, or 0 and a scan code)
+// do not all fit, the key is dropped, so the queue never holds half a key. Each code that enters is traced
 // as "type", at `at_ms` when given (a timed key typed late by a long advance).
-inline constexpr std::size_t kKeyQueueCapacity = 256;
 bool type_key_codes(const int* codes, std::size_t count, double at_ms = -1);
 std::size_t keys_waiting();
 

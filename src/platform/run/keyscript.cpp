@@ -11,6 +11,7 @@
 
 #include "core/keycodes.h"
 #include "core/names.h"
+#include "core/quoted.h"
 #include "run/keyscript.h"
 
 namespace nebulark::platform {
@@ -136,23 +137,6 @@ private:
     KeyScript::Keys keys_;
     bool sorted_ = true;
 };
-
-std::string quoted(std::string_view text, std::size_t limit) {
-    std::string out = "'";
-    const std::size_t shown = std::min(text.size(), limit);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < ' ' || c >= 0x7F || c == '\\') {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, c == '\\' ? "\\\\" : "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (shown < text.size()) out += "...";
-    return out + "'";
-}
 
 std::optional<std::vector<int>> key_codes(std::string_view name) {
     const auto key = lookup_key(name);

@@ -36,12 +36,15 @@ struct RunOptions {
     bool fullscreen = false;
     FlashMode flashes = FlashMode::safe;
     std::string screenshot_dir;  // PrintScreen PNGs; empty: the working directory
-    std::string record_file;   // headless: the run as a clip (run/clip.h); empty: none
+    std::string record_file;   // headless: the run as a clip (core/clip.h); empty: none
     int record_scale = 1;      // the clip's enlargement
     // The words of each screen as they would reach a screen reader, one block
     // per change, as plain text; "-" for standard output, empty for none.
     std::string transcript_file;
-    std::span<const ScreenTitle> titles;  // the screens' titles, for the transcript
+    // The backend tells the words of each screen to someone who cannot see
+    // it (the page's live region): the run keeps them for Host::take_words.
+    bool live_words = false;
+    std::span<const ScreenTitle> titles;  // the screens' titles, for the transcript and the page
     std::span<const ScreenDescription> descriptions;  // what the screens' pictures show
     // Receives every trace line (without its newline) as well as, or instead of,
     // the trace file: in-process runs collect their trace this way.

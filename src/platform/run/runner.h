@@ -13,13 +13,5 @@ namespace nebulark::platform {
 // the exit status (0 by exit(0) or returning, 3 keys ran out, 4 time limit).
 // Throws std::runtime_error when a trace or snapshot file cannot be written.
 int run(const RunOptions& options, Backend& backend, const std::function<void()>& program);
-// Ends the process at once from where a run cannot be unwound (a C library's
-// callback, another thread): the trace gets what has gathered and an exit
-// event with `status`, and the process exits with `status`, running no
-// destructors.
-[[noreturn]] void end_process_now(int status);
-// Writes the next --snap picture of the run in progress, if it takes
-// snapshots: the key script's typing does, before each untimed key.
-void take_snapshot();
 
 }  // namespace nebulark::platform

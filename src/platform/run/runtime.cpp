@@ -22,6 +22,8 @@
 #include <utility>
 
 #include "core/clock.h"
+#include "core/os.h"
+#include "core/quoted.h"
 #include "draw/screen_words.h"
 #include "draw/state.h"
 #include "draw/taps.h"
@@ -30,7 +32,6 @@
 #include "run/png.h"
 #include "run/runner.h"
 #include "run/safe_open.h"
-#include "run/usage.h"
 
 namespace nebulark {
 
@@ -193,6 +194,10 @@ public:
     }
     int tap_key(int x, int y) const override { return detail::tap_key(x, y); }
     bool frame_dirty() const override { return detail::fb().dirty; }
+    void snapshot() override;
+    Words take_words() override;
+    std::string description() const override;
+    std::string save_screenshot() override;
     Frame frame() override {
         detail::fb().dirty = false;
         Frame frame{detail::fb().px.data(), detail::palette_argb(), {detail::gs().bkcolour, detail::now_ms()}, {}};
@@ -217,7 +222,9 @@ struct ActiveRun {
     TraceFile* transcript = nullptr;
     std::unique_ptr<detail::ScreenWords> words;
     std::unique_ptr<detail::LiveWords> live;
+    std::vector<std::vector<std::string>> told;  // live_words: the blocks the backend has still to take
     std::unique_ptr<detail::PictureFolder> snaps;  // --snap
+    std::unique_ptr<detail::PictureFolder> shots;  // PrintScreen's folder, once opened
     int snap_digits = 4;        // every snapshot name of the run has as many
     std::uint64_t snapshots = 0;
     std::int64_t max_ns = -1;  // below 0: no limit
@@ -236,6 +243,34 @@ void snapshot(ActiveRun& run) {
                   static_cast<unsigned long long>(++run.snapshots));
     run.snaps->write_screen(name, detail::PictureFolder::Taken::replace_own);
     detail::TraceEvent("snap").path("file", run.snaps->file_path(name)).emit();
+}
+
+void RunHost::snapshot() { nebulark::snapshot(run_); }
+
+platform::Host::Words RunHost::take_words() {
+    Words words{"", std::exchange(run_.told, {})};
+    for (const ScreenTitle& t : run_.options.titles) {
+        if (run_.live && run_.live->screen() == t.screen) words.title = t.title;
+    }
+    return words;
+}
+
+std::string RunHost::description() const { return run_.live ? run_.live->description() : std::string(); }
+
+std::string RunHost::save_screenshot() {
+    if (!run_.shots) {
+        const std::string& dir = run_.options.screenshot_dir;
+        run_.shots = std::make_unique<detail::PictureFolder>(dir.empty() ? platform::os::default_screenshot_folder() : dir,
+                                                             true, "screenshot folder");
+    }
+    const auto name_for = [](int n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "nebulark-%04d.png", n);
+        return std::string(name);
+    };
+    const std::string name = run_.shots->write_screen_new(name_for, 9999);
+    if (name.empty()) throw std::runtime_error("no free name left in " + platform::quoted(run_.shots->path(), 256));
+    return run_.shots->file_path(name);
 }
 
 // Flushed at once, so that someone following the trace sees the pause as it
@@ -270,7 +305,9 @@ std::string utf8(std::string_view s) {
 }
 
 // A block of the transcript: the screen's title, its lines, a blank line.
+// With live_words the backend gets each block too, an empty one included.
 void write_words(ActiveRun& run, const std::optional<detail::LiveWords::Block>& block) {
+    if (block && run.options.live_words) run.told.push_back(block->lines);
     // A screen left blank says nothing: the next block follows.
     if (!block || block->lines.empty() || !run.transcript) return;
     std::string title = block->screen;
@@ -373,7 +410,7 @@ int getch() {
         flush_trace();
         if (g_run->live) {
             write_words(*g_run, g_run->live->at_key_wait(detail::now_ms()));
-            if (!g_run->transcript->flush()) throw std::runtime_error(g_run->transcript->failure());
+            if (g_run->transcript && !g_run->transcript->flush()) throw std::runtime_error(g_run->transcript->failure());
         }
         g_run->backend.wait_input(g_run->host, true);
     }
@@ -507,7 +544,7 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
     }
 
     detail::reset_all();
-    if (transcript) {
+    if (transcript || options.live_words) {
         run.words = std::make_unique<detail::ScreenWords>();
         run.live = std::make_unique<detail::LiveWords>(*run.words, options.descriptions);
         detail::set_drawing_listener(run.words.get());
@@ -526,10 +563,6 @@ int run(const RunOptions& options, Backend& backend, const std::function<void()>
                      static_cast<double>(INT64_MAX) / 1e6);
     }
     return status;
-}
-
-void take_snapshot() {
-    if (g_run) snapshot(*g_run);
 }
 
 void end_process_now(int status) {

@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
-// usage.h - the error of a bad command line or key script, and how its message
-// shows what was given.
+// usage.h - the error of a bad command line or key script (its message shows
+// what was given as core/quoted.h quotes it).
 #pragma once
 
-#include <cstddef>
 #include <stdexcept>
-#include <string>
-#include <string_view>
 
 namespace nebulark::platform {
 
@@ -20,9 +17,5 @@ struct UsageError : std::runtime_error {
 struct UnknownChapter : UsageError {
     using UsageError::UsageError;
 };
-
-// `text` in single quotes, safe to print in a message: bytes other than
-// printable ASCII written as \xHH, and cut with "..." after `limit` bytes.
-std::string quoted(std::string_view text, std::size_t limit = 40);
 
 }  // namespace nebulark::platform

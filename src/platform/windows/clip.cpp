@@ -2,7 +2,7 @@
 // clip.cpp - --record on Windows (the POSIX form, native/clip.cpp, starts
 // ffmpeg with posix_spawn and feeds it through a pipe): not offered here; a
 // run asked for a clip is refused at its start, before anything is written.
-#include "run/clip.h"
+#include "core/clip.h"
 
 namespace nebulark::platform {
 

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "core/os.h"
+#include "core/quoted.h"
 #include "run/png.h"
 #include "run/safe_open.h"
-#include "run/usage.h"
 #include "windows/wide.h"
 
 namespace nebulark::detail {

@@ -15,7 +15,7 @@
 
 #include "backends/sdl/fullscreen.h"
 #include "backends/sdl/system.h"
-#include "run/runner.h"
+#include "run/backend.h"
 
 namespace nebulark::platform {
 

@@ -4,7 +4,7 @@
 // (the POSIX form is native/window_module.cpp).
 #include <memory>
 
-#include "run/launch.h"
+#include "run/backend.h"
 
 // The window backend's entry point (backends/sdl/backend.cpp).
 extern "C" nebulark::platform::Backend* nebulark_window_backend(const nebulark::platform::RunOptions* options);

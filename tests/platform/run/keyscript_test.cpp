@@ -2,6 +2,7 @@
 // Key names and the key-script parser.
 #include <gtest/gtest.h>
 
+#include "core/quoted.h"
 #include "run/options.h"
 
 using nebulark::platform::key_codes;

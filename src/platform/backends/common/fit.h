@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "run/options.h"
+#include "run/backend.h"
 #include "screen.h"
 
 namespace nebulark::platform {

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "run/backend.h"
-#include "run/options.h"
 
 namespace nebulark::platform {
 

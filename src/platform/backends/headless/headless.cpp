@@ -8,7 +8,7 @@
 // status 0 and the trace written to its exit event.
 //
 // With --record the run becomes a clip of what the window would show: a
-// frame at each frame boundary of virtual time (run/clip.h), the background's
+// frame at each frame boundary of virtual time (core/clip.h), the background's
 // blinks shown as the window shows them, in the safe form unless --flashes
 // as-drawn (backends/common/flashes.h). A run that ends because its keys ran
 // out holds its last picture for the dwell, as a wait with a key to come
@@ -20,11 +20,11 @@
 #include <utility>
 
 #include "backends/common/flashes.h"
+#include "backends/common/key_feeder.h"
+#include "core/clip.h"
 #include "core/clock.h"
-#include "run/clip.h"
-#include "run/key_feeder.h"
-#include "run/launch.h"
 #include "core/os.h"
+#include "run/backend.h"
 
 namespace nebulark::platform {
 

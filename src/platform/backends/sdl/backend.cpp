@@ -34,15 +34,13 @@
 #include <vector>
 
 #include "backends/common/flashes.h"
+#include "backends/common/key_feeder.h"
 #include "backends/common/pacer.h"
 #include "backends/sdl/keys.h"
 #include "backends/sdl/system.h"
 #include "backends/sdl/window.h"
-#include "run/key_feeder.h"
-#include "run/launch.h"
-#include "core/os.h"
-#include "run/png.h"
-#include "run/usage.h"
+#include "core/quoted.h"
+#include "run/backend.h"
 #include "screen.h"
 
 namespace nebulark::platform {
@@ -92,13 +90,10 @@ private:
     // Shows the blinks held back by the flash rule that fall due before `until`.
     void release_flashes(Host& host, Clock::time_point until);
     int idle_wait_ms(const Host& host) const;
-    void save_screenshot();
+    void save_screenshot(Host& host);
 
     RunOptions options_;
     std::optional<KeyFeeder> feeder_;
-    // The screenshot folder, opened at the first PrintScreen and kept: later
-    // pictures go into that folder, whatever happens to its name meanwhile.
-    std::unique_ptr<detail::PictureFolder> shots_;
     KeyTranslator keys_;
     std::optional<Window> window_;
     Pacer pacer_;
@@ -271,7 +266,7 @@ void SdlBackend::handle(Host& host, const SDL_Event& event) {
             switch (out.action) {
                 case WindowAction::quit: host.finish(0); break;
                 case WindowAction::toggle_fullscreen: window_->toggle_fullscreen(); break;
-                case WindowAction::screenshot: save_screenshot(); break;
+                case WindowAction::screenshot: save_screenshot(host); break;
                 case WindowAction::pause:
                     if (paused_) {
                         paused_ = false;
@@ -374,26 +369,11 @@ std::string printable_path(const std::string& path) {
     return path;
 }
 
-// PrintScreen: the picture as the program drew it, 640 x 480, under the first
-// free nebulark-NNNN.png of the screenshot folder, never over another file:
-// windows sharing the folder each get names of their own.
-void SdlBackend::save_screenshot() {
-    const std::string dir = options_.screenshot_dir.empty() ? os::default_screenshot_folder() : options_.screenshot_dir;
+// PrintScreen: the picture's path on standard output, for a script that
+// collects them; the picture itself the runtime writes (Host::save_screenshot).
+void SdlBackend::save_screenshot(Host& host) {
     try {
-        if (!shots_) shots_ = std::make_unique<detail::PictureFolder>(dir, true, "screenshot folder");
-        detail::PictureFolder& folder = *shots_;
-        const std::string name = folder.write_screen_new(
-            [](int n) {
-                char name[32];
-                std::snprintf(name, sizeof name, "nebulark-%04d.png", n);
-                return std::string(name);
-            },
-            9999);
-        if (name.empty()) {
-            std::fprintf(stderr, "nebulark: no free screenshot name left in %s\n", platform::quoted(dir, 256).c_str());
-            return;
-        }
-        const std::string path = folder.file_path(name);
+        const std::string path = host.save_screenshot();
         std::printf("%s\n", printable_path(path).c_str());
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::fprintf(stderr, "nebulark: screenshot saved as %s, but its path could not be printed: %s\n",

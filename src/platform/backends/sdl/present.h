@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "backends/common/fit.h"
-#include "run/options.h"
+#include "run/backend.h"
 
 namespace nebulark::platform {
 

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "run/options.h"
+#include "run/backend.h"
 
 namespace nebulark::platform {
 

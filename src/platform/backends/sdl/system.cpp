@@ -22,8 +22,7 @@
 #include <utility>
 
 #include "backends/sdl/fullscreen.h"
-#include "run/launch.h"
-#include "run/runner.h"
+#include "run/backend.h"
 
 namespace nebulark::platform {
 

@@ -11,7 +11,7 @@
 
 #include "backends/common/fit.h"
 #include "backends/sdl/renderer.h"
-#include "run/launch.h"
+#include "run/backend.h"
 
 namespace nebulark::platform {
 

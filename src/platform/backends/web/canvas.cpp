@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // canvas.cpp - the browser backend: the picture on the page's canvas, at the
-// pace of the real clock, with the page's keyboard as the key source; and the
-// program's start in the browser.
+// pace of the real clock, with the page's keyboard as the key source. The
+// program's start in the browser is web/launch.cpp.
 //
 // The program is one tree of blocking calls. Built with Asyncify, a call into
 // the page's script can suspend it whole, hand the browser its turn (events,
@@ -22,7 +22,8 @@
 // Keys. The page's keydown handler calls into the module while the program is
 // suspended; the translator turns the event into codes, which wait here until
 // the program resumes and the backend moves them into the key queue. Taps and
-// clicks on the picture, and the page's key bar, come the same way.
+// clicks on the picture, and the page's key bar, come the same way: the key a
+// tap types is the Host's answer, asked of the run the program is suspended in.
 //
 // Pause. The Pause key, or the key bar's pause button, holds the run where it
 // stands: the clock stops, the canvas keeps its picture and the heading says
@@ -30,22 +31,18 @@
 // (which it then does not get) lets it go on; taps on the picture do not. The
 // page's handlers only mark the pause; the backend holds at its next yield.
 //
-// Words. The backend listens to what the program draws (ScreenWords) and hands
-// the page the words on the screen for its live region once they have stood
-// still for a moment and at each key wait (LiveWords); and the title of the
-// screen running, for the page's title.
+// Words. The run keeps the words on the screen (RunOptions::live_words); the
+// backend hands the page those that fell due, for its live region, at each
+// frame and key wait, and the title of the screen running, for the page's
+// title.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
-#include <exception>
-#include <optional>
-#include <span>
-#include <stdexcept>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,12 +51,7 @@
 #include "backends/common/flashes.h"
 #include "backends/common/pacer.h"
 #include "backends/web/dom_keys.h"
-#include "draw/screen_words.h"
-#include "draw/taps.h"
-#include "run/key_queue.h"
-#include "run/launch.h"
-#include "run/png.h"
-#include "run/runner.h"
+#include "run/backend.h"
 #include "screen.h"
 
 // The page's side, in canvas.js.
@@ -71,14 +63,9 @@ void nebulark_js_present(const std::uint8_t* rgba, int x, int y, int width, int 
 void nebulark_js_sleep(double ms);           // suspends; a yield to the browser even at 0
 void nebulark_js_wait_key(double timeout_ms);  // suspends until a key or the timeout
 void nebulark_js_state(int event, double value);
-int nebulark_js_tracing();  // 0 no trace, 1 the trace, 2 with the drawing calls
 int nebulark_js_flashes_as_drawn();  // the page's control asks for the flashes as drawn
-void nebulark_js_trace(const char* line, int length);
 void nebulark_js_words(const char* lines, int length);  // the live region's lines, '\n' between them
 void nebulark_js_title(const char* title);               // the current screen's title; "" for none
-int nebulark_js_chapter(char* name, int size);           // the address's #NAME; its length, 0 without
-void nebulark_js_chapters(const char* names);            // the chapters, ", " between them
-void nebulark_js_no_chapter(const char* name);           // the address names no chapter
 }
 
 namespace nebulark::platform {
@@ -95,7 +82,7 @@ enum PageEvent { kClockStart = 0, kWaitStart = 1, kWaitEnd = 2, kEnded = 3, kPau
 
 // Keys typed while the program was suspended, whole keys in order. A program
 // that never reads would otherwise let them pile up without end.
-constexpr std::size_t kMaxPendingKeys = detail::kKeyQueueCapacity;
+constexpr std::size_t kMaxPendingKeys = kKeyQueueCapacity;
 std::deque<std::vector<int>> g_pending;
 DomKeyTranslator g_translator;
 // The address's #NAME changed while the page ran: the run ends at its next
@@ -116,22 +103,31 @@ std::string_view key_text_field(std::size_t offset) {
     return {field, n};
 }
 
+class CanvasBackend;
+// The backend of the run in progress, for the page's calls.
+CanvasBackend* g_backend = nullptr;
+
 class CanvasBackend final : public Backend {
 public:
-    CanvasBackend(std::span<const ScreenTitle> titles, std::span<const ScreenDescription> descriptions)
-        : titles_(titles), live_(words_, descriptions) {
+    CanvasBackend() {
         nebulark_js_start();
         g_paused = false;
-        detail::set_drawing_listener(&words_);
+        g_chapter_changed = false;
+        g_flashes = nebulark_js_flashes_as_drawn() ? FlashMode::as_drawn : FlashMode::safe;
+        g_backend = this;
     }
-    ~CanvasBackend() override { detail::set_drawing_listener(nullptr); }
+    ~CanvasBackend() override { g_backend = nullptr; }
     CanvasBackend(const CanvasBackend&) = delete;
     CanvasBackend& operator=(const CanvasBackend&) = delete;
 
     void advance(Host& host) override;
     void wait_input(Host& host, bool blocking) override;
     void end(Host& host, int status) override;
-    // The reader asked for the picture's description again: the live region says it.
+    // The page's calls, which come while the program is suspended in a call
+    // of this backend, answered by that call's Host: the key a tap at picture
+    // pixel (x, y) types (-1 for none), and the picture's description again,
+    // which the live region says.
+    int tap_key(int x, int y) const { return host_ ? host_->tap_key(x, y) : -1; }
     void describe_again() const;
 
 private:
@@ -148,7 +144,7 @@ private:
     void release_flashes(Host& host, double until);
     double idle_wait_ms(const Host& host) const;
     void show(const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette);
-    void tell_words(double now_ms, bool at_key_wait);
+    void tell_words(Host& host);
 
     std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
     Pacer pacer_;                // real time in page milliseconds
@@ -156,40 +152,32 @@ private:
     double shown_at_ = -INFINITY;  // when advance() last showed a frame
     bool waiting_ = false;       // in a key wait: the clock follows real time there
 
-    std::span<const ScreenTitle> titles_;
-    detail::ScreenWords words_;
-    detail::LiveWords live_;
-    std::string screen_told_;       // the screen whose title the page shows
+    Host* host_ = nullptr;       // the run's, from its first call that may suspend the program
+    std::string title_told_;     // the title the page shows
 };
 
-// The title when the screen changed; the words when they have stood still
-// for a moment and at each key wait (LiveWords).
-void CanvasBackend::tell_words(double now_ms, bool at_key_wait) {
-    const std::optional<detail::LiveWords::Block> block = at_key_wait ? live_.at_key_wait(now_ms) : live_.on_clock(now_ms);
-    if (live_.screen() != screen_told_) {
-        screen_told_ = live_.screen();
-        const char* title = "";
-        for (const ScreenTitle& t : titles_) {
-            if (screen_told_ == t.screen) title = t.title;
-        }
-        nebulark_js_title(title);
+// The title when it changed; the words that fell due.
+void CanvasBackend::tell_words(Host& host) {
+    const Host::Words words = host.take_words();
+    if (words.title != title_told_) {
+        title_told_ = words.title;
+        nebulark_js_title(title_told_.c_str());
     }
-    if (!block) return;
-    std::string lines;
-    for (const std::string& line : block->lines) lines += (lines.empty() ? "" : "\n") + line;
-    nebulark_js_words(lines.data(), static_cast<int>(lines.size()));
+    for (const std::vector<std::string>& block : words.blocks) {
+        std::string lines;
+        for (const std::string& line : block) lines += (lines.empty() ? "" : "\n") + line;
+        nebulark_js_words(lines.data(), static_cast<int>(lines.size()));
+    }
 }
 
 void CanvasBackend::describe_again() const {
-    const std::string text = live_.description();
+    const std::string text = host_ ? host_->description() : std::string();
     const std::string line = text.empty() ? "This screen has no picture to describe." : "Picture: " + text;
     nebulark_js_words(line.data(), static_cast<int>(line.size()));
 }
 
-// The backend of the run in progress, for the page's calls.
-CanvasBackend* g_backend = nullptr;
-
 void CanvasBackend::start_clock(Host& host) {
+    host_ = &host;
     if (pacer_.started()) return;
     pacer_.start(host.now_ms(), emscripten_get_now());
     nebulark_js_state(kClockStart, host.now_ms());
@@ -213,7 +201,7 @@ void CanvasBackend::advance(Host& host) {
         present(host, due);
         shown_at_ = emscripten_get_now();
     }
-    tell_words(now, false);
+    tell_words(host);
     release_flashes(host, due);
     nebulark_js_sleep(due - emscripten_get_now());
     hold(host);
@@ -242,7 +230,7 @@ void CanvasBackend::wait_input(Host& host, bool blocking) {
     // advance() yields at the frame boundaries it crosses.
     if (!blocking || !host.queue_empty()) return;
     if (host.frame_dirty()) present(host);
-    tell_words(host.now_ms(), true);
+    tell_words(host);
     nebulark_js_state(kWaitStart, host.now_ms());
     waiting_ = true;
     while (host.queue_empty()) {
@@ -337,70 +325,13 @@ void CanvasBackend::show(const std::uint8_t* colours, const std::array<std::uint
                         bottom - top + 1);
 }
 
-// The presentation the page runs, kept for a start again (nebulark_restart).
-Presentation g_presentation;
-
-// The address's #NAME picks the chapter (the page hands it over in lower case,
-// without blanks around it); a name that is no chapter is said on the page,
-// with the chapters, and the presentation starts from its beginning.
-void (*program_for_address(const Presentation& presentation))() {
-    char name[64] = {};
-    const int length = nebulark_js_chapter(name, sizeof name);
-    if (length <= 0) return presentation.program;
-    const std::string_view wanted(name, static_cast<std::size_t>(length));
-    if (const Chapter* chapter = find_chapter(presentation.chapters, wanted)) return chapter->program;
-    nebulark_js_no_chapter(name);
-    return presentation.program;
-}
-
 }  // namespace
 
-// The browser has no command line: the run has the default options, the page
-// asks for the trace (its address ends in ?trace, or ?trace=draw for the
-// drawing calls and the frames shown as well) to watch the run, and an address
-// ending in #NAME starts at that chapter, as does a new #NAME while it runs.
-int launch(int, char**, const Presentation& presentation) {
-    g_presentation = presentation;
-    RunOptions options;
-    options.trace_draw = nebulark_js_tracing() == 2;
-    g_flashes = nebulark_js_flashes_as_drawn() ? FlashMode::as_drawn : FlashMode::safe;
-    if (nebulark_js_tracing()) {
-        options.trace_lines = [](std::string_view line) {
-            nebulark_js_trace(line.data(), static_cast<int>(line.size()));
-        };
-    }
-    try {
-        int status = 0;
-        do {
-            g_chapter_changed = false;
-            CanvasBackend backend(presentation.titles, presentation.descriptions);
-            g_backend = &backend;
-            nebulark_js_chapters(chapter_names(presentation.chapters).c_str());
-            status = run(options, backend, program_for_address(presentation));
-            g_backend = nullptr;
-        } while (g_chapter_changed);
-        return status;
-    } catch (const std::exception& e) {
-        g_backend = nullptr;
-        std::fprintf(stderr, "nebulark: %s\n", e.what());
-        return 1;
-    }
-}
+std::unique_ptr<Backend> make_canvas_backend(const RunOptions&) { return std::make_unique<CanvasBackend>(); }
+
+bool canvas_chapter_changed() { return g_chapter_changed; }
 
 }  // namespace nebulark::platform
-
-// No files in the browser: the PNG writer of the native build is not here.
-namespace nebulark::detail {
-
-PictureFolder::PictureFolder(const std::string& path, bool, const char* role) : path_(path) {
-    throw std::runtime_error(std::string("cannot write into ") + role + " " + platform::quoted(path, 256) +
-                             ": the browser saves no pictures");
-}
-PictureFolder::~PictureFolder() = default;
-std::string PictureFolder::file_path(const std::string& name) const { return path_ + "/" + name; }
-bool PictureFolder::write_screen(const std::string&, Taken) { return false; }
-
-}  // namespace nebulark::detail
 
 // Called by the page's key handlers.
 extern "C" {
@@ -449,7 +380,7 @@ EMSCRIPTEN_KEEPALIVE int nebulark_key_down(int character, int flags) {
 EMSCRIPTEN_KEEPALIVE int nebulark_tap(int x, int y) {
     using namespace nebulark::platform;
     if (g_paused) return 0;  // a tap on the picture does not end a pause by accident
-    const int key = nebulark::detail::tap_key(x, y);
+    const int key = g_backend ? g_backend->tap_key(x, y) : -1;
     if (key < 0 || g_pending.size() >= kMaxPendingKeys) return 0;
     g_pending.push_back({key});
     return 1;
@@ -491,14 +422,6 @@ EMSCRIPTEN_KEEPALIVE int nebulark_pause() {
     using namespace nebulark::platform;
     g_paused = !g_paused;
     return 1;
-}
-
-// The page's button to start again once a run has ended: the same run anew,
-// without loading the page again.
-EMSCRIPTEN_KEEPALIVE int nebulark_restart() {
-    using namespace nebulark::platform;
-    const Presentation presentation = g_presentation;
-    return presentation.program ? launch(0, nullptr, presentation) : 1;
 }
 
 // The page's key for the picture's description (Ctrl+Shift+Space): said again.

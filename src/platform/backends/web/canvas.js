@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// canvas.js - the page's side of the browser backend (canvas.cpp): the canvas
-// and its scale, the keyboard, taps and clicks, the key bar of touch screens,
-// full screen, the yields of the suspended program, and what the page shows
-// and tells about the run.
+// canvas.js - the page's side of the browser backend (canvas.cpp) and of the
+// browser's start (web/launch.cpp): the canvas and its scale, the keyboard,
+// taps and clicks, the key bar of touch screens, full screen, the yields of
+// the suspended program, and what the page shows and tells about the run.
 //
 // window.nebulark describes the run for whoever watches the page (the browser
 // test): frames shown, when the first one came, when the clock started and when
@@ -193,7 +193,7 @@ mergeInto(LibraryManager.library, {
     },
 
     // A new #NAME starts its chapter at once: the run under way ends at its
-    // next yield (canvas.cpp starts the chapter then), a run that has ended
+    // next yield (web/launch.cpp starts the chapter then), a run that has ended
     // starts again.
     addressChanged: function() {
       if (!window.nebulark) return;

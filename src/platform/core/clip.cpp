@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // clip.cpp - a clip's format and the moments of its frames.
-#include "run/clip.h"
+#include "core/clip.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "run/clip.h"
+#include "core/clip.h"
 
 namespace {
 

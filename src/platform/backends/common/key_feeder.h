@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// key_feeder.h - typing a key script into a run, for any backend.
+// key_feeder.h - typing a key script into a run, for any backend (the
+// headless one and the window with --keys).
 #pragma once
 
 #include <cstddef>
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "run/backend.h"
-#include "run/keyscript.h"
 
 namespace nebulark::platform {
 

@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "backends/common/key_feeder.h"
 #include "core/clock.h"
 #include "core/trace.h"
-#include "run/key_feeder.h"
-#include "run/runner.h"
 
 namespace nebulark::platform {
 
@@ -65,7 +64,7 @@ KeyFeeder::Wait KeyFeeder::wait(Host& host, bool blocking) {
         return host.queue_empty() ? Wait::pending : Wait::typed;
     };
     auto type_untimed = [&] {
-        take_snapshot();
+        host.snapshot();
         type(host, untimed[next_untimed_++]);
         return Wait::typed;
     };

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // clip.h - a run recorded as a video clip (--record FILE): its format, which
 // pictures it holds at which moments, and the writer that hands them to
-// ffmpeg (native/clip.cpp).
+// ffmpeg (native/clip.cpp). The command line checks the format, the headless
+// backend records.
 #pragma once
 
 #include <array>
