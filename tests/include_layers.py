@@ -97,7 +97,7 @@ def main() -> int:
             there = folder_included(name, src)
             if not there or there == here or there in BELOW[here] or name in ALSO.get(here, ()):
                 continue
-            allowed = ", ".join(BELOW[here]) or "nothing"
+            allowed = ", ".join(BELOW[here] + sorted(ALSO.get(here, ()))) or "nothing"
             faults.append(f"{path.relative_to(src)}:{number}: includes {name} ({there});"
                           f" {here} may include only {allowed}")
     for fault in faults:

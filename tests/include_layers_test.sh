@@ -20,7 +20,7 @@ printf '#include "draw/state.h"\n' >"$src"/platform/run/runtime.cpp
 status=0
 out=$(python3 "$CHECK" "$src") || status=$?
 want="kit/chapters.cpp:2: includes menus/card.h (menus); kit may include only platform/include, screens
-platform/backends/sdl/backend.cpp:3: includes run/key_queue.h (platform/run); platform/backends/sdl may include only platform/backends/common, platform/core, platform/include
+platform/backends/sdl/backend.cpp:3: includes run/key_queue.h (platform/run); platform/backends/sdl may include only platform/backends/common, platform/core, platform/include, run/backend.h
 platform/draw/state.cpp:2: includes run/backend.h (platform/run); platform/draw may include only platform/core, platform/include"
 if [ "$status" != 1 ] || [ "$out" != "$want" ]; then
     printf 'expected status 1 and\n%s\ngot status %s and\n%s\n' "$want" "$status" "$out"
