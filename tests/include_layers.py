@@ -25,9 +25,8 @@ BELOW = {
     "platform/backends/headless": ["platform/backends/common", "platform/core", PLATFORM],
     "platform/backends/sdl": ["platform/backends/common", "platform/core", PLATFORM],
     "platform/backends/web": ["platform/backends/common", "platform/core", PLATFORM],
-    # The Windows forms of files in native/, run/ and backends/sdl/.
-    "platform/windows": ["platform/backends/sdl", "platform/backends/common", "platform/native", "platform/run",
-                         "platform/draw", "platform/core", PLATFORM],
+    # The Windows helpers (wide.h); the Windows forms keep to FORMS.
+    "platform/windows": ["platform/core", PLATFORM],
     "kit": [PLATFORM, "screens"],
     "menus": ["kit", PLATFORM, "screens"],
     "topics": ["kit", PLATFORM, "screens"],
@@ -48,6 +47,18 @@ ALSO = {
     "platform/backends/headless": SEAM,
     "platform/backends/sdl": SEAM,
     "platform/backends/web": SEAM,
+}
+
+# The Windows forms, each in place of a file of another folder in the Windows
+# build (cmake/windows.cmake), keep to that folder's rule; the Windows
+# helpers are open to them.
+FORMS = {
+    "platform/windows/os.cpp": "platform/core",
+    "platform/windows/safe_open.cpp": "platform/run",
+    "platform/windows/picture_folder.cpp": "platform/native",
+    "platform/windows/clip.cpp": "platform/native",
+    "platform/windows/window.cpp": "platform/native",
+    "platform/windows/sdl_system.cpp": "platform/backends/sdl",
 }
 
 
@@ -85,7 +96,8 @@ def main() -> int:
         print(f"no sources under {src}", file=sys.stderr)
         return 2
     for path in files:
-        here = folder_of(path, src)
+        form_of = FORMS.get(path.relative_to(src).as_posix())
+        here = form_of or folder_of(path, src)
         if here not in BELOW:
             faults.append(f"{path.relative_to(src)}: folder {here} has no place in the layers")
             continue
@@ -97,9 +109,12 @@ def main() -> int:
             there = folder_included(name, src)
             if not there or there == here or there in BELOW[here] or name in ALSO.get(here, ()):
                 continue
+            if form_of and there == "platform/windows":
+                continue
             allowed = ", ".join(BELOW[here] + sorted(ALSO.get(here, ()))) or "nothing"
+            rule = f"{here}, whose file it stands in for on Windows," if form_of else here
             faults.append(f"{path.relative_to(src)}:{number}: includes {name} ({there});"
-                          f" {here} may include only {allowed}")
+                          f" {rule} may include only {allowed}")
     for fault in faults:
         print(fault)
     return 1 if faults else 0
