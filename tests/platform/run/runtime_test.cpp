@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The runtime: key queue, clock, random numbers, the ends of a run, key
-// scripts as the headless backend types them, snapshots and the trace.
+// scripts as the headless backend types them, snapshots, the trace, and what
+// a backend gets through the Host (frames, the words on the screen).
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
@@ -701,4 +702,87 @@ TEST(Backend, PassedBackgroundsAreTheUnseenOnesAndTheLastEight) {
     expected.push_back("0@25");
     expected.push_back("4@50");
     EXPECT_EQ(backend.shown, expected);
+}
+
+// ---- The words on the screen, for a backend that tells them ---------------------------------
+
+namespace {
+
+// Takes the words on the screen after every move of the clock and at every
+// key wait, as the page does at its frames and waits, and types Space at
+// each wait.
+class WordsTakingBackend final : public platform::Backend {
+public:
+    std::vector<std::vector<std::string>> blocks;
+    std::vector<std::string> titles;  // the title, each time it changed
+    std::vector<std::string> descriptions;  // at each wait
+
+    void advance(platform::Host& host) override { take(host); }
+    void wait_input(platform::Host& host, bool) override {
+        take(host);
+        descriptions.push_back(host.description());
+        host.type_keys({' '});
+    }
+    void end(platform::Host&, int) override {}
+
+private:
+    void take(platform::Host& host) {
+        platform::Host::Words words = host.take_words();
+        if (titles.empty() || words.title != titles.back()) titles.push_back(words.title);
+        for (auto& block : words.blocks) blocks.push_back(std::move(block));
+    }
+};
+
+}  // namespace
+
+// With live_words the backend gets every block of words the transcript
+// gets, in the same order, with the title of the screen they belong to, and
+// the picture's description when it asks.
+TEST(Backend, TheWordsOnTheScreenReachTheBackendAsTheTranscriptHasThem) {
+    TempDir dir;
+    const std::string transcript = (dir.path / "words.txt").string();
+    const nk::ScreenTitle titles[] = {{"redg", "Red giant"}, {"gal", "The galaxy"}};
+    const nk::ScreenDescription descriptions[] = {{"redg", "", "A red star swells."}};
+    platform::RunOptions options;
+    options.live_words = true;
+    options.transcript_file = transcript;
+    options.titles = titles;
+    options.descriptions = descriptions;
+    WordsTakingBackend backend;
+    const int status = platform::run(options, backend, [] {
+        nk::trace_screen("redg");
+        nk::settextstyle(8, 0, 1);
+        nk::setcolor(14);
+        nk::outtextxy(10, 10, "RED GIANT STAR");
+        nk::delay(1000);
+        nk::outtextxy(10, 30, "It swells.");
+        nk::getch();
+        nk::clearviewport();
+        nk::delay(1000);
+        nk::trace_screen("gal");
+        nk::outtextxy(10, 10, "THE GALAXY");
+        nk::getch();
+    });
+    EXPECT_EQ(status, 0);
+
+    // The transcript's blocks: "[title]", the lines, a blank line.
+    std::vector<std::vector<std::string>> written;
+    std::ifstream in(transcript);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("[")) {
+            written.emplace_back();
+        } else if (!line.empty()) {
+            written.back().push_back(line);
+        }
+    }
+    std::vector<std::vector<std::string>> told;
+    for (const auto& block : backend.blocks) {
+        if (!block.empty()) told.push_back(block);
+    }
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(told, written);
+    EXPECT_EQ(told.size(), 4u) << "the words standing, each wait's, and the cleared screen's picture";
+    EXPECT_EQ(backend.titles, (std::vector<std::string>{"", "Red giant", "The galaxy"}));
+    ASSERT_EQ(backend.descriptions.size(), 2u);
+    EXPECT_EQ(backend.descriptions[0], "A red star swells.");
 }
