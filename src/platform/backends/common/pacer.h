@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // pacer.h - keeping virtual time in step with real time, for the backends that
-// show the run as it happens (the window, the browser).
+// show the run as it happens (the window, the browser, through their paced
+// loop, paced_loop.h).
 //
 // The virtual clock runs ahead of real time as the program draws and delays;
 // a backend holds it back by waiting until the real moment that matches it:

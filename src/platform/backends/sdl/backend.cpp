@@ -2,9 +2,11 @@
 // backend.cpp - the window backend: the picture in an SDL window, at the pace of
 // the real clock, with the window's keyboard as the key source.
 //
-// Pace. The clock is held to real time by the shared pacer (run/pacer.h). The
-// runtime calls advance() after every move of the clock (every drawing call),
-// so advance() does nothing until the clock has moved past the next
+// Pace. The shared paced loop (backends/common/paced_loop.h) holds the clock
+// to real time and shows the frames; this backend is its surface. The runtime
+// calls advance() after every move of the clock (every drawing call), so
+// advance() does nothing until the clock has moved past the next millisecond,
+// then takes a step of the loop: between frames the window sleeps to the
 // millisecond; frames are shown at most at 60 per second of virtual time, and
 // only when the picture changed.
 //
@@ -33,9 +35,8 @@
 #include <thread>
 #include <vector>
 
-#include "backends/common/flashes.h"
 #include "backends/common/key_feeder.h"
-#include "backends/common/pacer.h"
+#include "backends/common/paced_loop.h"
 #include "backends/sdl/keys.h"
 #include "backends/sdl/system.h"
 #include "backends/sdl/window.h"
@@ -58,12 +59,12 @@ constexpr int kIdleWaitMs = 500;
 constexpr double kPollEveryMs = 4;
 
 // Real time for the pacer: milliseconds of the steady clock, and back.
-double real_ms(Clock::time_point t) { return Millis(t.time_since_epoch()).count(); }
+double steady_ms(Clock::time_point t) { return Millis(t.time_since_epoch()).count(); }
 Clock::time_point real_moment(double ms) {
     return Clock::time_point(std::chrono::duration_cast<Clock::duration>(Millis(ms)));
 }
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public Backend, private PacedSurface {
 public:
     explicit SdlBackend(const RunOptions& options);
     ~SdlBackend() override;
@@ -75,35 +76,36 @@ public:
     void end(Host& host, int status) override;
 
 private:
-    void start_clock(Host& host);
-    void sleep_until(Host& host, Clock::time_point until);
+    // The paced loop's surface.
+    double real_ms() const override { return steady_ms(Clock::now()); }
+    void show(const Host::Frame& frame, const std::array<std::uint32_t, 16>& palette) override;
+    void sleep_until(Host& host, double until_ms) override;
+    void wait_for_input(double timeout_ms) override;
+    void take_input(Host& host) override;
+    double idle_wait_ms() const override { return kIdleWaitMs; }
+    void wait_while_paused(Host& host) override;
+    void show_paused(Host&, bool paused) override { window_->show_paused(paused); }
+    void at_frame(Host& host, double) override { pump(host); }
+    bool needs_repaint() const override { return window_->needs_repaint(); }
+    FlashMode flash_mode() const override { return options_.flashes; }
+
     void pump(Host& host);
     void handle(Host& host, const SDL_Event& event);
     void type(Host& host, const std::vector<int>& codes);
     void tap(Host& host, int x, int y);
-    // Holds the run until the pause ends (paused_ is cleared by a key).
-    void hold(Host& host);
-    // Shows the frame. Background states that came and went since the last
-    // one are shown first, in turn, each for a frame or until `until`, as far
-    // as the flash rule lets them through.
-    void present(Host& host, Clock::time_point until = Clock::time_point::max());
-    // Shows the blinks held back by the flash rule that fall due before `until`.
-    void release_flashes(Host& host, Clock::time_point until);
-    int idle_wait_ms(const Host& host) const;
     void save_screenshot(Host& host);
 
     RunOptions options_;
     std::optional<KeyFeeder> feeder_;
     KeyTranslator keys_;
     std::optional<Window> window_;
-    Pacer pacer_;
-    SafeFlashes flashes_;
+    PacedLoop loop_;
     double next_tick_ms_ = 0;      // advance() rests until the clock reaches this
     double next_poll_ms_ = 0;      // a polling kbhit looks at the window again from here
-    bool paused_ = false;
+    bool paused_ = false;          // held by a pause, till a key ends it
 };
 
-SdlBackend::SdlBackend(const RunOptions& options) : options_(options), flashes_(options.flashes) {
+SdlBackend::SdlBackend(const RunOptions& options) : options_(options), loop_(*this, options.flashes) {
     if (!options_.keys.empty()) feeder_.emplace(options_.keys, options_.dwell_ms);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -140,53 +142,23 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
-void SdlBackend::start_clock(Host& host) {
-    if (pacer_.started()) return;
-    pacer_.start(host.now_ms(), real_ms(Clock::now()));
-    next_tick_ms_ = host.now_ms();
-}
-
 // Called after every move of the clock, thousands of times per second while
 // drawing: two comparisons unless a millisecond has passed.
 void SdlBackend::advance(Host& host) {
     if (quit_signalled()) host.finish(0);
     const double now = host.now_ms();
     if (now < next_tick_ms_) return;
-    start_clock(host);
+    loop_.start(host);
     next_tick_ms_ = std::floor(now) + 1;
     if (feeder_) feeder_->advance(host);
-
-    const Clock::time_point due = real_moment(pacer_.due(now, real_ms(Clock::now())));
-    if (pacer_.frame_due(now)) {
-        pump(host);
-        // Shown before the sleep: what is on the screen now is what the
-        // program has drawn by this moment, and it stays up while it waits.
-        if (host.frame_dirty() || window_->needs_repaint() || now >= flashes_.release_ms()) present(host, due);
-    }
-    release_flashes(host, due);
-    sleep_until(host, due);
+    loop_.step(host);
 }
 
-// A blink the flash rule held back shows at its moment, inside a long delay too.
-void SdlBackend::release_flashes(Host& host, Clock::time_point until) {
-    for (double release = flashes_.release_ms(); std::isfinite(release); release = flashes_.release_ms()) {
-        const Clock::time_point at = real_moment(pacer_.real_at(release));
-        if (at >= until) return;
-        sleep_until(host, at);
-        present(host, until);
-    }
-}
-
-// How long a key wait sleeps at most: till a blink held back is due.
-int SdlBackend::idle_wait_ms(const Host& host) const {
-    const double left = flashes_.release_ms() - host.now_ms();
-    return left < kIdleWaitMs ? std::max(1, static_cast<int>(std::ceil(left))) : kIdleWaitMs;
-}
-
-// Sleeps until the real moment `until`, handling the window's events as they
-// come; the last stretch below a couple of milliseconds is a plain sleep,
+// Sleeps until the real moment `until_ms`, handling the window's events as
+// they come; the last stretch below a couple of milliseconds is a plain sleep,
 // since SDL's wait counts whole milliseconds.
-void SdlBackend::sleep_until(Host& host, Clock::time_point until) {
+void SdlBackend::sleep_until(Host& host, double until_ms) {
+    const Clock::time_point until = real_moment(until_ms);
     for (;;) {
         const double left = Millis(until - Clock::now()).count();
         if (left <= 0) return;
@@ -196,16 +168,26 @@ void SdlBackend::sleep_until(Host& host, Clock::time_point until) {
         }
         if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(left - 1, double{kIdleWaitMs})))) pump(host);
         if (quit_signalled()) host.finish(0);
-        if (window_->needs_repaint()) present(host);
+        if (window_->needs_repaint()) loop_.present(host);
     }
 }
 
+// SDL's wait counts whole milliseconds: a blink due within one waits a whole one.
+void SdlBackend::wait_for_input(double timeout_ms) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(timeout_ms)));
+}
+
+void SdlBackend::take_input(Host& host) {
+    pump(host);
+    if (quit_signalled()) host.finish(0);
+}
+
 void SdlBackend::wait_input(Host& host, bool blocking) {
-    start_clock(host);
+    loop_.start(host);
     // Scripted keys (--keys) come first; the feeder moves the clock on to the
     // moment each is due, and advance() makes that moment real.
     if (feeder_ && (feeder_->untimed_left() || feeder_->timed_left())) {
-        if (blocking && (host.frame_dirty() || window_->needs_repaint())) present(host);
+        if (blocking && (host.frame_dirty() || window_->needs_repaint())) loop_.present(host);
         feeder_->wait(host, blocking);
         pump(host);
         return;
@@ -220,17 +202,7 @@ void SdlBackend::wait_input(Host& host, bool blocking) {
         }
         return;
     }
-    if (host.frame_dirty() || window_->needs_repaint()) present(host);
-    while (host.queue_empty()) {
-        const bool event = SDL_WaitEventTimeout(nullptr, idle_wait_ms(host)) != 0;
-        // The clock follows real time while the program waits, so that the
-        // key that ends the wait is typed at the moment it came.
-        const double now_real = pacer_.virtual_at(real_ms(Clock::now()));
-        if (now_real > host.now_ms()) host.advance_clock_to(now_real);
-        if (event) pump(host);
-        if (quit_signalled()) host.finish(0);
-        if (window_->needs_repaint() || host.now_ms() >= flashes_.release_ms()) present(host);
-    }
+    loop_.wait_key(host);
 }
 
 void SdlBackend::end(Host&, int) {
@@ -271,7 +243,8 @@ void SdlBackend::handle(Host& host, const SDL_Event& event) {
                     if (paused_) {
                         paused_ = false;
                     } else {
-                        hold(host);
+                        paused_ = true;
+                        loop_.hold(host);
                     }
                     break;
                 case WindowAction::none: break;
@@ -304,24 +277,14 @@ void SdlBackend::handle(Host& host, const SDL_Event& event) {
     }
 }
 
-// The clock stands from the moment the pause began until it ended; the
-// trace gets both moments, in real time since the clock started.
-void SdlBackend::hold(Host& host) {
-    start_clock(host);
-    paused_ = true;
-    const double from = real_ms(Clock::now());
-    pacer_.hold(from);
-    host.note_pause(true, pacer_.real_since_start(from));
-    window_->show_paused(true);
+// The clock stands while the pause lasts (PacedLoop::hold); the window's
+// events go on, and any key but a modifier ends it.
+void SdlBackend::wait_while_paused(Host& host) {
     while (paused_) {
         if (SDL_WaitEventTimeout(nullptr, kIdleWaitMs)) pump(host);
         if (quit_signalled()) host.finish(0);
-        if (window_->needs_repaint()) present(host);
+        if (window_->needs_repaint()) loop_.present(host);
     }
-    window_->show_paused(false);
-    const double to = real_ms(Clock::now());
-    pacer_.resume(to);
-    host.note_pause(false, pacer_.real_since_start(to));
 }
 
 // A click at window point (x, y): the key of the place it hit on the picture.
@@ -334,7 +297,7 @@ void SdlBackend::tap(Host& host, int x, int y) {
 // A key that came while the program was delaying ahead of real time entered
 // the queue at the virtual moment that matches its real one.
 void SdlBackend::type(Host& host, const std::vector<int>& codes) {
-    const double at = pacer_.started() ? pacer_.virtual_at(real_ms(Clock::now())) : host.now_ms();
+    const double at = loop_.started() ? loop_.pacer().virtual_at(real_ms()) : host.now_ms();
     if (at < host.now_ms()) {
         host.type_keys_at(codes, at);
     } else {
@@ -342,23 +305,11 @@ void SdlBackend::type(Host& host, const std::vector<int>& codes) {
     }
 }
 
-// Shows the frame: of a frame that changed, only the changed areas; an
-// unchanged frame is shown again only when the window needs it. A blink of the
-// background that lasted no time (the Big Bang's flash) is held for a frame
-// first, so that it reaches the screen; the pace stays the program's, as the
-// hold ends by the deadline of the clock's next moment. The flash rule picks
-// the blinks that are shown (backends/common/flashes.h).
-void SdlBackend::present(Host& host, Clock::time_point until) {
-    const Host::Frame frame = host.frame();
-    const std::vector<std::array<std::uint32_t, 16>> palettes = flashes_.frames(frame);
-    for (std::size_t i = 0; i + 1 < palettes.size(); ++i) {
-        window_->show({frame.colours, palettes[i], frame.background, {}});
-        const auto held = Clock::now() + std::chrono::duration_cast<Clock::duration>(Millis(Pacer::kFrameMs));
-        sleep_until(host, std::min(until, held));
-    }
-    window_->show({frame.colours, palettes.back(), frame.background, {}});
+// Shows a frame: of a frame that changed, only the changed areas; an
+// unchanged frame is shown again only when the window needs it.
+void SdlBackend::show(const Host::Frame& frame, const std::array<std::uint32_t, 16>& palette) {
+    window_->show({frame.colours, palette, frame.background, {}});
 }
-
 
 // A path as it may be printed: as it is, unless it holds control bytes that
 // would reach the terminal, then quoted as the messages quote.

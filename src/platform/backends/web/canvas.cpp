@@ -11,13 +11,14 @@
 // back to a few milliseconds, and the title alone makes thousands of 2 ms
 // delays.
 //
-// Pace. As in the window, the shared pacer (run/pacer.h) holds the virtual
-// clock to real time; here only at the frame boundaries (60 per second of
-// virtual time), where the backend shows the picture, if it changed, and
-// sleeps until the real moment that matches the clock. A timer that fires late
-// is made up at the next frame; a page too busy to paint every frame in time
-// (a loaded machine) skips frames rather than fall behind; a background tab,
-// whose timers the browser slows to about one a second, lets its lag go.
+// Pace. As in the window, the shared paced loop (backends/common/paced_loop.h)
+// holds the virtual clock to real time; this backend is its surface, and takes
+// a step of the loop only at the frame boundaries (60 per second of virtual
+// time), where the picture is shown, if it changed, and the page sleeps until
+// the real moment that matches the clock. A timer that fires late is made up
+// at the next frame; a page too busy to paint every frame in time (a loaded
+// machine) skips frames rather than fall behind; a background tab, whose
+// timers the browser slows to about one a second, lets its lag go.
 //
 // Keys. The page's keydown handler calls into the module while the program is
 // suspended; the translator turns the event into codes, which wait here until
@@ -48,8 +49,7 @@
 #include <vector>
 
 #include "backends/common/fit.h"
-#include "backends/common/flashes.h"
-#include "backends/common/pacer.h"
+#include "backends/common/paced_loop.h"
 #include "backends/web/dom_keys.h"
 #include "run/backend.h"
 #include "screen.h"
@@ -107,9 +107,10 @@ class CanvasBackend;
 // The backend of the run in progress, for the page's calls.
 CanvasBackend* g_backend = nullptr;
 
-class CanvasBackend final : public Backend {
+class CanvasBackend final : public Backend, private PacedSurface {
 public:
-    CanvasBackend() {
+    // The page's flash control is read at each frame shown.
+    CanvasBackend() : loop_(*this, FlashMode::safe) {
         nebulark_js_start();
         g_paused = false;
         g_chapter_changed = false;
@@ -131,26 +132,30 @@ public:
     void describe_again() const;
 
 private:
+    // The paced loop's surface; real time in page milliseconds.
+    double real_ms() const override { return emscripten_get_now(); }
+    void show(const Host::Frame& frame, const std::array<std::uint32_t, 16>& palette) override;
+    // A yield to the browser, even when the moment is past.
+    void sleep_until(Host&, double until_ms) override { nebulark_js_sleep(until_ms - emscripten_get_now()); }
+    void wait_for_input(double timeout_ms) override { nebulark_js_wait_key(timeout_ms); }
+    void take_input(Host& host) override { take_keys(host); }
+    double idle_wait_ms() const override { return kIdleWaitMs; }
+    // The page's handlers only mark a pause; it is held at the next yield.
+    bool pause_asked() const override { return g_paused; }
+    void wait_while_paused(Host& host) override;
+    void show_paused(Host& host, bool paused) override { nebulark_js_state(paused ? kPaused : kResumed, host.now_ms()); }
+    void clock_started(Host& host) override { nebulark_js_state(kClockStart, host.now_ms()); }
+    void at_frame(Host& host, double) override { tell_words(host); }
+    bool skip_frame(double real_ms, double due_ms, double shown_at_ms) const override;
+    FlashMode flash_mode() const override { return g_flashes; }
+    void key_wait_begins(Host& host) override;
+
     void start_clock(Host& host);
     void take_keys(Host& host);
-    // Holds the run while a pause is asked for.
-    void hold(Host& host);
-    // Shows the frame. Background states that came and went since the last
-    // one are shown first, in turn, each for a frame or until the real moment
-    // `until` (page milliseconds), with a yield to the browser to paint them,
-    // as far as the flash rule lets them through.
-    void present(Host& host, double until = INFINITY);
-    // Shows the blinks held back by the flash rule that fall due before `until`.
-    void release_flashes(Host& host, double until);
-    double idle_wait_ms(const Host& host) const;
-    void show(const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette);
     void tell_words(Host& host);
 
     std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
-    Pacer pacer_;                // real time in page milliseconds
-    SafeFlashes flashes_;
-    double shown_at_ = -INFINITY;  // when advance() last showed a frame
-    bool waiting_ = false;       // in a key wait: the clock follows real time there
+    PacedLoop loop_;
 
     Host* host_ = nullptr;       // the run's, from its first call that may suspend the program
     std::string title_told_;     // the title the page shows
@@ -176,51 +181,25 @@ void CanvasBackend::describe_again() const {
     nebulark_js_words(line.data(), static_cast<int>(line.size()));
 }
 
+// The Host answers the page's calls from here on; the pacer starts at the first call.
 void CanvasBackend::start_clock(Host& host) {
     host_ = &host;
-    if (pacer_.started()) return;
-    pacer_.start(host.now_ms(), emscripten_get_now());
-    nebulark_js_state(kClockStart, host.now_ms());
+    loop_.start(host);
 }
 
 // Called after every move of the clock: one comparison between frames.
 void CanvasBackend::advance(Host& host) {
-    const double now = host.now_ms();
-    if (now < pacer_.next_frame_ms() || waiting_) return;
+    if (host.now_ms() < loop_.next_frame_ms() || loop_.waiting()) return;
     start_clock(host);
-    pacer_.next_frame_after(now);
-    const double real = emscripten_get_now();
-    const double due = pacer_.due(now, real);
-    // Shown before the sleep: what is on the canvas is what the program has
-    // drawn by this moment, and it stays up while it waits. A page that has
-    // fallen a frame behind skips showing it (but shows one at least every
-    // kMaxFrameGapMs): a machine too busy to paint every frame keeps the pace
-    // with fewer frames instead of letting its lag go.
-    const bool changed = host.frame_dirty() || now >= flashes_.release_ms();
-    if (changed && (real <= due + Pacer::kFrameMs || real - shown_at_ >= kMaxFrameGapMs)) {
-        present(host, due);
-        shown_at_ = emscripten_get_now();
-    }
-    tell_words(host);
-    release_flashes(host, due);
-    nebulark_js_sleep(due - emscripten_get_now());
-    hold(host);
+    loop_.step(host);
     take_keys(host);
 }
 
-// A blink the flash rule held back shows at its moment, inside a long delay too.
-void CanvasBackend::release_flashes(Host& host, double until) {
-    for (double release = flashes_.release_ms(); std::isfinite(release); release = flashes_.release_ms()) {
-        const double at = pacer_.real_at(release);
-        if (at >= until) return;
-        nebulark_js_sleep(at - emscripten_get_now());
-        present(host, until);
-    }
-}
-
-// How long a key wait sleeps at most: till a blink held back is due.
-double CanvasBackend::idle_wait_ms(const Host& host) const {
-    return std::clamp(flashes_.release_ms() - host.now_ms(), 1.0, kIdleWaitMs);
+// A page that has fallen a frame behind skips showing it (but shows one at
+// least every kMaxFrameGapMs): a machine too busy to paint every frame keeps
+// the pace with fewer frames instead of letting its lag go.
+bool CanvasBackend::skip_frame(double real_ms, double due_ms, double shown_at_ms) const {
+    return real_ms > due_ms + Pacer::kFrameMs && real_ms - shown_at_ms < kMaxFrameGapMs;
 }
 
 void CanvasBackend::wait_input(Host& host, bool blocking) {
@@ -229,44 +208,26 @@ void CanvasBackend::wait_input(Host& host, bool blocking) {
     // A kbhit that found nothing: time passes by the program's own polling, and
     // advance() yields at the frame boundaries it crosses.
     if (!blocking || !host.queue_empty()) return;
-    if (host.frame_dirty()) present(host);
+    loop_.wait_key(host);
+    nebulark_js_state(kWaitEnd, host.now_ms());
+}
+
+void CanvasBackend::key_wait_begins(Host& host) {
     tell_words(host);
     nebulark_js_state(kWaitStart, host.now_ms());
-    waiting_ = true;
-    while (host.queue_empty()) {
-        nebulark_js_wait_key(idle_wait_ms(host));
-        hold(host);
-        // The key that ends the wait is typed at the moment it came.
-        const double real_ms = pacer_.virtual_at(emscripten_get_now());
-        if (real_ms > host.now_ms()) host.advance_clock_to(real_ms);
-        if (host.now_ms() >= flashes_.release_ms()) present(host);
-        take_keys(host);
-    }
-    waiting_ = false;
-    pacer_.next_frame_after(host.now_ms());
-    nebulark_js_state(kWaitEnd, host.now_ms());
 }
 
 void CanvasBackend::end(Host& host, int status) {
     if (g_chapter_changed) return;  // another chapter starts at once
-    if (host.frame_dirty()) present(host, 0);
+    if (host.frame_dirty()) loop_.present(host, 0);
     nebulark_js_state(kEnded, status);
 }
 
-// The clock stands from the moment the hold began until the pause ended; the
-// trace gets both moments, in real time since the clock started.
-void CanvasBackend::hold(Host& host) {
-    if (!g_paused) return;
-    const double from = emscripten_get_now();
-    pacer_.hold(from);
-    host.note_pause(true, pacer_.real_since_start(from));
-    nebulark_js_state(kPaused, host.now_ms());
+// The clock stands while the pause lasts (PacedLoop::hold); a change of
+// chapter ends it too, and the new chapter starts unpaused.
+void CanvasBackend::wait_while_paused(Host&) {
     while (g_paused && !g_chapter_changed) nebulark_js_wait_key(kIdleWaitMs);
-    g_paused = false;  // a new chapter starts unpaused
-    const double to = emscripten_get_now();
-    pacer_.resume(to);
-    host.note_pause(false, pacer_.real_since_start(to));
-    nebulark_js_state(kResumed, host.now_ms());
+    g_paused = false;
 }
 
 void CanvasBackend::take_keys(Host& host) {
@@ -277,26 +238,11 @@ void CanvasBackend::take_keys(Host& host) {
     }
 }
 
-// A blink of the background that lasted no time (the Big Bang's flash) is
-// held for a frame, so that the browser paints it; the pace stays the
-// program's, as the hold ends by the real moment the clock's next one is due.
-// The flash rule picks the blinks that are shown (backends/common/flashes.h).
-void CanvasBackend::present(Host& host, double until) {
-    if (flashes_.mode() != g_flashes) flashes_.set_mode(g_flashes);
-    const Host::Frame frame = host.frame();
-    const std::vector<std::array<std::uint32_t, 16>> palettes = flashes_.frames(frame);
-    for (std::size_t i = 0; i + 1 < palettes.size(); ++i) {
-        show(frame.colours, palettes[i]);
-        const double now = emscripten_get_now();
-        if (until > now) nebulark_js_sleep(std::min(until - now, Pacer::kFrameMs));
-    }
-    show(frame.colours, palettes.back());
-}
-
 // The canvas takes bytes R, G, B, A in memory order: the frame's sixteen
 // colours are put in that order once, and each pixel is looked up. The page
 // is told which rectangle changed, so that it redraws that part only.
-void CanvasBackend::show(const std::uint8_t* colours, const std::array<std::uint32_t, 16>& palette) {
+void CanvasBackend::show(const Host::Frame& frame, const std::array<std::uint32_t, 16>& palette) {
+    const std::uint8_t* colours = frame.colours;
     std::array<std::uint32_t, 16> rgba{};
     for (std::size_t c = 0; c < rgba.size(); ++c) {
         const std::uint32_t p = palette[c];
