@@ -75,12 +75,12 @@ public:
     virtual void key_wait_begins(Host&) {}
 };
 
+// The window and the page each own one, with themselves as its surface.
 class PacedLoop {
 public:
     PacedLoop(PacedSurface& surface, FlashMode flashes) : surface_(surface), flashes_(flashes) {}
 
     const Pacer& pacer() const { return pacer_; }
-    const SafeFlashes& flashes() const { return flashes_; }
     bool started() const { return pacer_.started(); }
     // The clock's next frame boundary; 0 before the start.
     double next_frame_ms() const { return pacer_.next_frame_ms(); }
