@@ -22,6 +22,7 @@ using detail::Clip;
 using detail::i64;
 using detail::kFillPatterns;
 using detail::KeptArcs;
+using detail::KeptCircle;
 using detail::KeptRing;
 using detail::outline_rows;
 using detail::Painter;
@@ -226,6 +227,12 @@ void draw_conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bo
     sweep.box(std::max((static_cast<double>(oa) + 2) / ea, (static_cast<double>(ob) + 2) / eb), ea, eb, dx0, dx1, dy0,
               dy1);
     if (dy0 > dy1 || dx0 > dx1) return;
+    if (sweep.full && !pattern && a == b) {
+        if (const KeptCircle* circle = kept_outlines::circle(thick, a, oa)) {
+            circle->draw(p, cx, cy);
+            return;
+        }
+    }
     if (sweep.full && !pattern) {
         if (const KeptRing* ring = kept_outlines::ring(thick, a, b, oa, ob)) {
             ring->draw(p, cx, cy);

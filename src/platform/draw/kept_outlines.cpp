@@ -11,6 +11,63 @@
 
 namespace nebulark::detail {
 
+// ---- Circles ----------------------------------------------------------------------
+namespace {
+
+// The half-widths of a circle's rows from its pole inwards, without a square
+// root: row d of the disc of radius r holds |dx| <= W(d), the largest x with
+// x^2 + d^2 <= r^2 + r. That is the pixel-centre test against radius r + 1/2,
+// whose square is an integer and a quarter, so no row lies near enough to an
+// integer for rounding to matter: the rows exact_half_width gives. W grows
+// as d falls, a step or two a row.
+class PoleWidths {
+public:
+    PoleWidths(i64 r, i64 d) : r_(r), n_(r * r + r), d_(d), here_(width(d)), below_(width(d + 1)) {}
+    i64 d() const { return d_; }
+    i64 here() const { return here_; }
+    // Where the outline starts in row d (d >= 0): the rows on either side are
+    // no narrower than the one further out, d + 1, so that one uncovers it.
+    i64 outline_start() const { return std::min(here_, below_ + 1); }
+    void up() {
+        --d_;
+        below_ = here_;
+        here_ = grow(here_, d_);
+    }
+
+private:
+    i64 width(i64 d) const { return d > r_ ? -1 : grow(-1, d); }
+    i64 grow(i64 w, i64 d) const {
+        if (r_ < 0) return -1;
+        while ((w + 1) * (w + 1) + d * d <= n_) ++w;
+        return w;
+    }
+
+    i64 r_, n_, d_, here_, below_;
+};
+
+}  // namespace
+
+// Row d's pixels |dx| in [from, to], as outline_rows gives them, taken where
+// dx <= d: from the pole down to the first row whose outline starts beyond
+// the diagonal, and every row nearer the centre starts further out still.
+KeptCircle::KeptCircle(bool thick, i64 a, i64, i64 oa, i64) : reach_(oa) {
+    PoleWidths out(oa, oa);
+    PoleWidths in(thick ? a - 1 : -1, oa);
+    pixels_.reserve(static_cast<std::size_t>(oa) * 3 / 4 + 2);
+    for (;; out.up(), in.up()) {
+        const i64 d = out.d();
+        const i64 from = thick ? (in.here() >= 0 ? std::max<i64>(in.outline_start(), 0) : 0)
+                               : std::max<i64>(out.outline_start(), 0);
+        if (d < 0 || from > d) break;
+        const i64 to = std::min(out.here(), d);
+        for (i64 x = from; x <= to; ++x) pixels_.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(d)});
+        spread_ = std::max(spread_, to);
+    }
+    pixels_.shrink_to_fit();
+}
+
+std::size_t KeptCircle::bytes() const { return sizeof *this + pixels_.capacity() * sizeof(EighthPixel); }
+
 // ---- Rings ------------------------------------------------------------------------
 KeptRing::KeptRing(bool thick, i64 a, i64 b, i64 oa, i64 ob) : oa_(oa), ob_(ob) {
     std::size_t count = 0;
@@ -214,6 +271,9 @@ constexpr std::uint64_t kRecentLookups = 8192;
 template <typename Kept>
 class KeptCache {
 public:
+    // Keeps shapes within `share` bytes, at their first drawing or their second.
+    KeptCache(std::size_t share, bool keep_first) : share_(share), keep_first_(keep_first) {}
+
     const Kept* find(bool thick, i64 a, i64 b, i64 oa, i64 ob) {
         if (a < 0 || b < 0 || oa > kept_outlines::kMaxAxis || ob > kept_outlines::kMaxAxis) return nullptr;
         ++clock_;
@@ -223,7 +283,7 @@ public:
         if (!slot) {
             if (auto it = kept_.find(key); it != kept_.end()) return touch(it->second);
         }
-        if (!seen_.check(key) || clock_ < quiet_until_) return nullptr;
+        if ((!keep_first_ && !seen_.check(key)) || clock_ < quiet_until_) return nullptr;
         auto kept = std::make_unique<Kept>(thick, a, b, oa, ob);
         const std::size_t size = kept->bytes() + kEntryBytes;
         if (!make_room(size)) {
@@ -280,8 +340,10 @@ private:
         return bytes_ + size <= share();
     }
 
-    // Rings and arcs share the bound half and half.
-    static constexpr std::size_t share() { return kept_outlines::kMaxBytes / 2; }
+    std::size_t share() const { return share_; }
+
+    std::size_t share_;
+    bool keep_first_;
 
     std::unordered_map<std::uint64_t, Entry> kept_;
     std::array<std::vector<Entry*>, 2> circles_{std::vector<Entry*>(kept_outlines::kMaxAxis + 1),
@@ -291,17 +353,23 @@ private:
     std::size_t bytes_ = 0;
 };
 
-KeptCache<KeptRing> g_rings;
-KeptCache<KeptArcs> g_arcs;
+// The bound shared out: circles, then the rings and arcs of ellipses and
+// circles, which are four times their size.
+constexpr std::size_t kCircleShare = kept_outlines::kMaxBytes / 5;
+KeptCache<KeptCircle> g_circles(kCircleShare, true);
+KeptCache<KeptRing> g_rings((kept_outlines::kMaxBytes - kCircleShare) / 2, false);
+KeptCache<KeptArcs> g_arcs((kept_outlines::kMaxBytes - kCircleShare) / 2, false);
 
 }  // namespace
 
 namespace kept_outlines {
 
+const KeptCircle* circle(bool thick, i64 r, i64 reach) { return g_circles.find(thick, r, r, reach, reach); }
 const KeptRing* ring(bool thick, i64 a, i64 b, i64 oa, i64 ob) { return g_rings.find(thick, a, b, oa, ob); }
 const KeptArcs* arcs(bool thick, i64 a, i64 b, i64 oa, i64 ob) { return g_arcs.find(thick, a, b, oa, ob); }
-std::size_t bytes() { return g_rings.bytes() + g_arcs.bytes(); }
+std::size_t bytes() { return g_circles.bytes() + g_rings.bytes() + g_arcs.bytes(); }
 void reset() {
+    g_circles.reset();
     g_rings.reset();
     g_arcs.reset();
 }

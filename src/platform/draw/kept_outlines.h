@@ -18,6 +18,22 @@
 
 namespace nebulark::detail {
 
+// A whole circle, thin or thick, as the pixels of its eighth next to the
+// poles: the rows from the pole down to where the outline leaves the
+// diagonal, |dx| <= d, each standing for its eight images. It is a quarter of
+// a ring's size and is written in one pass, so a circle is kept the first
+// time it is drawn.
+class KeptCircle {
+public:
+    KeptCircle(bool thick, i64 a, i64 b, i64 oa, i64 ob);
+    std::size_t bytes() const;
+    void draw(Painter& p, i64 cx, i64 cy) const { p.eighths(cx, cy, pixels_.data(), pixels_.size(), reach_, spread_); }
+
+private:
+    i64 reach_, spread_ = 0;  // its radius, and the largest x of its eighth
+    std::vector<EighthPixel> pixels_;  // from the pole down, row by row
+};
+
 // A whole outline as the pixels of its quarter right of and below the
 // centre, row by row, each standing for its four mirror images.
 class KeptRing {
@@ -55,13 +71,15 @@ private:
     std::vector<std::int16_t> dx_, dy_;
 };
 
-// The kept outlines, within a bound on their memory: a shape is kept the
-// second time it is drawn among the shapes of late, while room can be made
+// The kept outlines, within a bound on their memory: a circle is kept the
+// first time it is drawn, any other shape the second time among the shapes
+// of late, while room can be made
 // for it by dropping the outlines least recently drawn (none drawn in the
 // last few thousand curves is dropped). nullptr when the shape is not kept.
 namespace kept_outlines {
 inline constexpr i64 kMaxAxis = 2048;                         // larger shapes are never kept
 inline constexpr std::size_t kMaxBytes = std::size_t{5} << 18;  // 1.25 MiB
+const KeptCircle* circle(bool thick, i64 r, i64 reach);
 const KeptRing* ring(bool thick, i64 a, i64 b, i64 oa, i64 ob);
 const KeptArcs* arcs(bool thick, i64 a, i64 b, i64 oa, i64 ob);
 std::size_t bytes();  // what the kept outlines take now

@@ -22,8 +22,47 @@ namespace {
 using test::colours_in;
 using test::count_colour;
 using test::px;
+using i64 = std::int64_t;
 
 using Conics = test::DrawTest;
+
+// ---- Circles -------------------------------------------------------------------------
+
+// A thin circle of radius r is every pixel of its disc (the pixel centres
+// within r + 1/2: x^2 + y^2 <= r^2 + r) that has a 4-neighbour outside it; a
+// thick one the band from the outline of radius r - 1 to the disc of r + 1.
+// Drawn anywhere, cut by the screen or not, a circle writes exactly the
+// pixels of that shape on the screen, each counted once.
+TEST_F(Conics, CircleIsItsDiscsOutlineWhereverItIsCut) {
+    auto in_disc = [](i64 x, i64 y, i64 r) { return r >= 0 && x * x + y * y <= r * r + r; };
+    auto on_outline = [&](i64 x, i64 y, i64 r) {
+        return in_disc(x, y, r) && (!in_disc(x - 1, y, r) || !in_disc(x + 1, y, r) || !in_disc(x, y - 1, r) ||
+                                    !in_disc(x, y + 1, r));
+    };
+    const std::pair<int, int> centres[] = {{320, 240}, {5, 470}, {636, 3}, {320, -40}, {-30, 200}, {700, 500}};
+    for (const bool thick : {false, true}) {
+        for (const auto& [cx, cy] : centres) {
+            for (int r = 0; r <= 330; r += r < 40 ? 1 : 23) {
+                SCOPED_TRACE(testing::Message() << (thick ? "thick" : "thin") << " r " << r << " at " << cx << "," << cy);
+                detail::reset_graphics();
+                setlinestyle(0, 0, thick ? 3 : 1);
+                const std::uint64_t before = detail::fb().writes;
+                circle(cx, cy, r);
+                std::uint64_t want = 0;
+                for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+                    for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                        const i64 dx = x - cx, dy = y - cy;
+                        const bool in = thick ? in_disc(dx, dy, r + 1) && (!in_disc(dx, dy, r - 1) || on_outline(dx, dy, r - 1))
+                                              : on_outline(dx, dy, r);
+                        want += in;
+                        ASSERT_EQ(px(x, y) == 15, in) << x << "," << y;
+                    }
+                }
+                EXPECT_EQ(detail::fb().writes - before, want);
+            }
+        }
+    }
+}
 
 // ---- Arcs, ellipses and slices ---------------------------------------------------------
 

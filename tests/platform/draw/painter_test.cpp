@@ -21,6 +21,7 @@ using detail::Clip;
 using detail::i64;
 using detail::Painter;
 using detail::QuarterPixel;
+using detail::EighthPixel;
 
 // A quarter ring of radius 30 round its centre, row by row.
 std::vector<QuarterPixel> quarter_ring() {
@@ -36,6 +37,20 @@ std::vector<QuarterPixel> quarter_ring() {
     return q;
 }
 
+// The eighth of a ring of radius 30 next to its poles (x <= d), from the pole
+// down; with the centre, a pixel on the axis and one on the diagonal, whose
+// images coincide.
+std::vector<EighthPixel> eighth_ring() {
+    std::vector<EighthPixel> q;
+    for (int d = 30; d >= 0; --d) {
+        for (int x = 0; x <= d; ++x) {
+            const int r2 = x * x + d * d;
+            if (r2 >= 29 * 29 && r2 <= 30 * 30) q.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(d)});
+        }
+    }
+    return q;
+}
+
 // Every writer, with arguments inside, across and far outside the clip
 // rectangle (200, 150) to (439, 329).
 TEST(PainterGate, EveryWriterStaysInsideItsClipAndCountsWhatItWrote) {
@@ -43,6 +58,8 @@ TEST(PainterGate, EveryWriterStaysInsideItsClipAndCountsWhatItWrote) {
     static const std::vector<QuarterPixel> ring = quarter_ring();
     // The centre, a pixel of row 0 and one on the axis: images that coincide.
     static const std::vector<QuarterPixel> dot = {{0, 0}, {1, -1}, {SCREEN_WIDTH, SCREEN_WIDTH}};
+    static const std::vector<EighthPixel> eighth = eighth_ring();
+    static const std::vector<EighthPixel> corners = {{0, 7}, {3, 7}, {7, 7}, {0, 0}};
     static const std::uint8_t checks[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
     static const std::vector<std::int16_t> dxs = {-300, -5, 0, 5, 300, 100, -100, 0};
     static const std::vector<std::int16_t> dys = {0, -200, 3, 200, 7, -60, 60, 0};
@@ -101,6 +118,14 @@ TEST(PainterGate, EveryWriterStaysInsideItsClipAndCountsWhatItWrote) {
           [](Painter& p) { p.mirrored(320, 240, dot.data(), dot.size(), true, false, false, 1, 0, 1); },
           [](Painter& p) { p.mirrored(320, 240, dot.data(), dot.size(), false, true, true, 1, 0, 1); },
           [](Painter& p) { p.mirrored(439, 329, dot.data(), dot.size(), true, true, false, 1, 0, 1); }}},
+        {"eighths",
+         {[](Painter& p) { p.eighths(320, 240, eighth.data(), eighth.size(), 30, 21); },
+          [](Painter& p) { p.eighths(205, 240, eighth.data(), eighth.size(), 30, 21); },
+          [](Painter& p) { p.eighths(320, 155, eighth.data(), eighth.size(), 30, 21); },
+          [](Painter& p) { p.eighths(435, 325, eighth.data(), eighth.size(), 31, 21); },
+          [](Painter& p) { p.eighths(-5000, 240, eighth.data(), eighth.size(), 30, 21); },
+          [](Painter& p) { p.eighths(320, 240, corners.data(), corners.size(), 7, 7); },
+          [](Painter& p) { p.eighths(200, 150, corners.data(), corners.size(), 7, 7); }}},
         {"points",
          {[](Painter& p) { p.points(320, 240, 300, 200, offsets.data(), dxs.data(), dys.data(), offsets.size()); },
           [](Painter& p) { p.points(320, 240, 100, 60, offsets.data() + 5, dxs.data() + 5, dys.data() + 5, 3); }}},
