@@ -243,8 +243,16 @@ void draw_conic(Painter& p, i64 cx, i64 cy, i64 a, i64 b, const Sweep& sweep, bo
         return;
     }
     if (!pattern) {
-        if (const KeptArcs* arcs = kept_outlines::arcs(thick, a, b, oa, ob)) {
+        // A thin circle's arcs come from its kept eighth until the shape has
+        // been drawn often enough to keep its arcs (which are quicker).
+        const KeptCircle* circle = a == b ? kept_outlines::circle(thick, a, oa) : nullptr;
+        const bool from_eighth = circle && circle->draws_arcs();
+        if (const KeptArcs* arcs = kept_outlines::arcs(thick, a, b, oa, ob, from_eighth ? 3 : 2)) {
             arcs->draw(p, cx, cy, sweep);
+            return;
+        }
+        if (from_eighth) {
+            circle->draw_arc(p, cx, cy, a, sweep);
             return;
         }
     }

@@ -64,6 +64,110 @@ KeptCircle::KeptCircle(bool thick, i64 a, i64, i64 oa, i64) : reach_(oa) {
         spread_ = std::max(spread_, to);
     }
     pixels_.shrink_to_fit();
+    // From the pole to the diagonal the angle falls: each pixel clockwise of
+    // the one before.
+    for (std::size_t k = 1; k < pixels_.size(); ++k) {
+        const EighthPixel &u = pixels_[k - 1], &v = pixels_[k];
+        if (i64{u.x} * v.d - i64{u.d} * v.x >= 0) by_angle_ = false;
+    }
+}
+
+// The eight images of the eighth, each as t = offset + sign * theta, theta
+// being the angle of (x, d), 45 to 90 degrees, and t the image's angle as
+// Sweep::holds measures it: which image, and the pixels whose image another
+// one writes (on the axis, on the diagonal).
+namespace {
+struct Image {
+    int sx, sy;
+    bool turned;
+    double offset, sign;
+    bool skip_axis, skip_diagonal;
+};
+constexpr Image kImages[8] = {
+    {1, -1, false, 0, 1, false, false},     // (x, -d): theta
+    {-1, -1, false, 180, -1, true, false},  // (-x, -d): 180 - theta
+    {-1, 1, false, -180, 1, true, false},   // (-x, d): theta - 180
+    {1, 1, false, 0, -1, false, false},     // (x, d): -theta
+    {1, -1, true, 90, -1, false, true},     // (d, -x): 90 - theta
+    {-1, -1, true, 90, 1, true, true},      // (-d, -x): 90 + theta
+    {-1, 1, true, -90, -1, false, true},    // (-d, x): -90 - theta
+    {1, 1, true, -90, 1, true, true},       // (d, x): theta - 90
+};
+}  // namespace
+
+// As KeptArcs::draw: the pixels whose angle lies more than a hair inside the
+// sweep are written without a test, those within a hair of either end are
+// asked about one by one with the test `holds` makes. Along the eighth the
+// angle falls, so each image's pixels between two angles are one stretch,
+// found by bisection on the cross product with the end's ray, turned into the
+// eighth (a quarter turn or a mirror: no arctangent, no sine).
+void KeptCircle::draw_arc(Painter& p, i64 cx, i64 cy, i64 r, const Sweep& sweep) const {
+    const EighthPixel* const q = pixels_.data();
+    const std::size_t n = pixels_.size();
+    if (n > 0 && q[n - 1].d == 0) p.pixel(cx, cy);  // the centre: drawn by every arc
+    const std::size_t ring = n > 0 && q[n - 1].d == 0 ? n - 1 : n;
+    constexpr double hair = 1e-6;                                  // degrees, as KeptArcs::draw
+    constexpr double hair_rad = hair * (std::numbers::pi / 180.0);  // and as the sine of its angle
+    const double start = sweep.start, end = sweep.start + sweep.extent;
+    // The rays of the start and the end, as unit vectors (u, v).
+    const double su = sweep.reflex ? sweep.bx : sweep.ax, sv = sweep.reflex ? sweep.by : sweep.ay;
+    const double eu = sweep.reflex ? sweep.ax : sweep.bx, ev = sweep.reflex ? sweep.ay : sweep.by;
+    for (const Image& im : kImages) {
+        // The image's angles run from t45 to t90 as theta runs from 45 to 90.
+        const double t45 = im.offset + im.sign * 45, t90 = im.offset + im.sign * 90;
+        const double t_lo = std::min(t45, t90), t_hi = std::max(t45, t90);
+        // A ray at angle t, turned into theta = (t - offset) * sign.
+        auto turned = [&](double u, double v) {
+            double c = u, s = v;  // t - offset
+            if (im.offset == 90) c = v, s = -u;
+            if (im.offset == -90) c = -v, s = u;
+            if (im.offset == 180 || im.offset == -180) c = -u, s = -v;
+            return std::pair{c, im.sign > 0 ? s : -s};
+        };
+        // How many pixels have theta at least `deg` (whose ray is (c, s))
+        // beyond a hair: all of them at more than a hair past it when
+        // `past`, otherwise all but those more than a hair short of it.
+        auto at_least = [&](double deg, std::pair<double, double> ray, bool past) -> std::size_t {
+            if (deg <= 44) return n;
+            if (deg > 91) return 0;
+            const auto [c, s] = ray;
+            const double side = past ? hair_rad : -hair_rad;
+            return static_cast<std::size_t>(std::partition_point(q, q + n, [&](const EighthPixel& e) {
+                                                return c * e.d - s * e.x >= side * (e.x + e.d);
+                                            }) - q);
+        };
+        auto ends = [&](std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k) {
+                const i64 x = q[k].x, d = q[k].d;
+                if ((im.skip_axis && x == 0) || (im.skip_diagonal && x == d)) continue;
+                const i64 dx = im.sx * (im.turned ? d : x), dy = im.sy * (im.turned ? x : d);
+                if (sweep.holds(dx, dy, r, r)) p.pixel(cx + dx, cy + dy);
+            }
+        };
+        const auto start_ray = turned(su, sv), end_ray = turned(eu, ev);
+        for (double turn : {0.0, -360.0, -720.0}) {
+            const double lo = start + turn, hi = end + turn;
+            if (hi < t_lo - hair || lo > t_hi + hair) continue;
+            // theta at the two ends of [lo, hi]: the larger one bounds the
+            // stretch from the pole's side.
+            const double th_lo = (lo - im.offset) * im.sign, th_hi = (hi - im.offset) * im.sign;
+            const bool lo_first = th_lo > th_hi;
+            const double top = lo_first ? th_lo : th_hi, bottom = lo_first ? th_hi : th_lo;
+            const auto top_ray = lo_first ? start_ray : end_ray, bottom_ray = lo_first ? end_ray : start_ray;
+            const std::size_t outer_from = std::min(at_least(top, top_ray, true), ring);
+            const std::size_t core_from = std::max(outer_from, std::min(at_least(top, top_ray, false), ring));
+            const std::size_t core_to = std::max(core_from, std::min(at_least(bottom, bottom_ray, true), ring));
+            const std::size_t outer_to = std::max(core_to, std::min(at_least(bottom, bottom_ray, false), ring));
+            ends(outer_from, core_from);
+            // The angle falls along the eighth, so the one pixel on the axis
+            // can only be the first and the one on the diagonal the last.
+            std::size_t from = core_from, to = core_to;
+            if (im.skip_axis && from == 0 && from < to && q[0].x == 0) ++from;
+            if (im.skip_diagonal && to == ring && from < to && q[to - 1].x == q[to - 1].d) --to;
+            p.eighth_image(cx, cy, q + from, to - from, reach_, im.sx, im.sy, im.turned);
+            ends(core_to, outer_to);
+        }
+    }
 }
 
 std::size_t KeptCircle::bytes() const { return sizeof *this + pixels_.capacity() * sizeof(EighthPixel); }
@@ -266,15 +370,17 @@ private:
 // No shape drawn within this many of the last lookups is dropped to make
 // room, so that shapes never push each other out in turn: when the shapes
 // of late do not fit, the newcomers are drawn without being kept.
-constexpr std::uint64_t kRecentLookups = 8192;
+constexpr std::uint64_t kRecentLookups = 512;
 
 template <typename Kept>
 class KeptCache {
 public:
-    // Keeps shapes within `share` bytes, at their first drawing or their second.
-    KeptCache(std::size_t share, bool keep_first) : share_(share), keep_first_(keep_first) {}
+    // Keeps shapes within `share` bytes.
+    explicit KeptCache(std::size_t share) : share_(share) {}
 
-    const Kept* find(bool thick, i64 a, i64 b, i64 oa, i64 ob) {
+    // The shape kept, or kept now at its `keep_at`th drawing (1, 2 or 3)
+    // among the shapes of late; nullptr when it is not kept.
+    const Kept* find(bool thick, i64 a, i64 b, i64 oa, i64 ob, int keep_at) {
         if (a < 0 || b < 0 || oa > kept_outlines::kMaxAxis || ob > kept_outlines::kMaxAxis) return nullptr;
         ++clock_;
         Entry** slot = a == b ? &circles_[thick ? 1 : 0][static_cast<std::size_t>(a)] : nullptr;
@@ -283,7 +389,9 @@ public:
         if (!slot) {
             if (auto it = kept_.find(key); it != kept_.end()) return touch(it->second);
         }
-        if ((!keep_first_ && !seen_.check(key)) || clock_ < quiet_until_) return nullptr;
+        if (keep_at >= 2 && !seen_.check(key)) return nullptr;
+        if (keep_at >= 3 && !seen_again_.check(key)) return nullptr;
+        if (clock_ < quiet_until_) return nullptr;
         auto kept = std::make_unique<Kept>(thick, a, b, oa, ob);
         const std::size_t size = kept->bytes() + kEntryBytes;
         if (!make_room(size)) {
@@ -302,6 +410,7 @@ public:
         kept_.clear();
         for (auto& index : circles_) std::fill(index.begin(), index.end(), nullptr);
         seen_.reset();
+        seen_again_.reset();
         clock_ = quiet_until_ = 0;
         bytes_ = 0;
     }
@@ -343,12 +452,11 @@ private:
     std::size_t share() const { return share_; }
 
     std::size_t share_;
-    bool keep_first_;
 
     std::unordered_map<std::uint64_t, Entry> kept_;
     std::array<std::vector<Entry*>, 2> circles_{std::vector<Entry*>(kept_outlines::kMaxAxis + 1),
                                                std::vector<Entry*>(kept_outlines::kMaxAxis + 1)};
-    SeenShapes seen_;
+    SeenShapes seen_, seen_again_;  // shapes drawn once, and twice
     std::uint64_t clock_ = 0, quiet_until_ = 0;
     std::size_t bytes_ = 0;
 };
@@ -356,17 +464,19 @@ private:
 // The bound shared out: circles, then the rings and arcs of ellipses and
 // circles, which are four times their size.
 constexpr std::size_t kCircleShare = kept_outlines::kMaxBytes / 5;
-KeptCache<KeptCircle> g_circles(kCircleShare, true);
-KeptCache<KeptRing> g_rings((kept_outlines::kMaxBytes - kCircleShare) / 2, false);
-KeptCache<KeptArcs> g_arcs((kept_outlines::kMaxBytes - kCircleShare) / 2, false);
+KeptCache<KeptCircle> g_circles(kCircleShare);
+KeptCache<KeptRing> g_rings((kept_outlines::kMaxBytes - kCircleShare) / 2);
+KeptCache<KeptArcs> g_arcs((kept_outlines::kMaxBytes - kCircleShare) / 2);
 
 }  // namespace
 
 namespace kept_outlines {
 
-const KeptCircle* circle(bool thick, i64 r, i64 reach) { return g_circles.find(thick, r, r, reach, reach); }
-const KeptRing* ring(bool thick, i64 a, i64 b, i64 oa, i64 ob) { return g_rings.find(thick, a, b, oa, ob); }
-const KeptArcs* arcs(bool thick, i64 a, i64 b, i64 oa, i64 ob) { return g_arcs.find(thick, a, b, oa, ob); }
+const KeptCircle* circle(bool thick, i64 r, i64 reach) { return g_circles.find(thick, r, r, reach, reach, 1); }
+const KeptRing* ring(bool thick, i64 a, i64 b, i64 oa, i64 ob) { return g_rings.find(thick, a, b, oa, ob, 2); }
+const KeptArcs* arcs(bool thick, i64 a, i64 b, i64 oa, i64 ob, int keep_at) {
+    return g_arcs.find(thick, a, b, oa, ob, keep_at);
+}
 std::size_t bytes() { return g_circles.bytes() + g_rings.bytes() + g_arcs.bytes(); }
 void reset() {
     g_circles.reset();

@@ -28,9 +28,15 @@ public:
     KeptCircle(bool thick, i64 a, i64 b, i64 oa, i64 ob);
     std::size_t bytes() const;
     void draw(Painter& p, i64 cx, i64 cy) const { p.eighths(cx, cy, pixels_.data(), pixels_.size(), reach_, spread_); }
+    // Whether its pixels run in the order of their angle (a thin circle's
+    // do), so that arcs of it can be drawn from it.
+    bool draws_arcs() const { return by_angle_; }
+    // The arc of `sweep` of the circle of radius r round (cx, cy).
+    void draw_arc(Painter& p, i64 cx, i64 cy, i64 r, const Sweep& sweep) const;
 
 private:
     i64 reach_, spread_ = 0;  // its radius, and the largest x of its eighth
+    bool by_angle_ = true;
     std::vector<EighthPixel> pixels_;  // from the pole down, row by row
 };
 
@@ -81,7 +87,9 @@ inline constexpr i64 kMaxAxis = 2048;                         // larger shapes a
 inline constexpr std::size_t kMaxBytes = std::size_t{5} << 18;  // 1.25 MiB
 const KeptCircle* circle(bool thick, i64 r, i64 reach);
 const KeptRing* ring(bool thick, i64 a, i64 b, i64 oa, i64 ob);
-const KeptArcs* arcs(bool thick, i64 a, i64 b, i64 oa, i64 ob);
+// Arcs are kept at their shape's `keep_at`th drawing: the second, or the
+// third for a circle whose kept eighth draws them meanwhile.
+const KeptArcs* arcs(bool thick, i64 a, i64 b, i64 oa, i64 ob, int keep_at);
 std::size_t bytes();  // what the kept outlines take now
 void reset();         // forgets every outline and every shape seen
 }  // namespace kept_outlines

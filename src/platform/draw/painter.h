@@ -345,6 +345,32 @@ public:
         written_ += 8 * n - 4 * on_axis - 4 * on_diagonal + at_centre;
     }
 
+    // One of the eight images of each of n pixels of a circle's eighth: the
+    // pixel (cx + sx * X, cy + sy * Y), (X, Y) being (x, d), or (d, x) when
+    // `turned`. None is tested when the whole circle, `reach` out, lies
+    // inside the clip.
+    void eighth_image(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i64 reach, int sx, int sy, bool turned) {
+        if (n == 0) return;
+        const bool inside = cx - reach >= clip_.x0 && cx + reach <= clip_.x1 && cy - reach >= clip_.y0 &&
+                            cy + reach <= clip_.y1;
+        if (!inside) {
+            for (std::size_t k = 0; k < n; ++k) {
+                const i64 x = q[k].x, d = q[k].d;
+                pixel(cx + sx * (turned ? d : x), cy + sy * (turned ? x : d));
+            }
+            return;
+        }
+        std::uint8_t* const centre = px_ + (cy * SCREEN_WIDTH + cx);
+        const std::uint8_t colour = colour_;
+        // Each image a loop of its own: two multiplies and a store a pixel.
+        auto loop = [&](i64 along_x, i64 along_d) {
+            for (std::size_t k = 0; k < n; ++k) centre[q[k].x * along_x + q[k].d * along_d] = colour;
+        };
+        const i64 w = SCREEN_WIDTH;
+        if (turned) loop(sy * w, sx); else loop(sx, sy * w);
+        written_ += n;
+    }
+
     // Pixels at offsets[i] = dy[i] * SCREEN_WIDTH + dx[i] from (cx, cy), i < n,
     // each cut at the clip; none is tested when the box of them all,
     // |dx| <= reach_x and |dy| <= reach_y, lies inside it.
