@@ -22,27 +22,38 @@ namespace {
 // as d falls, a step or two a row.
 class PoleWidths {
 public:
-    PoleWidths(i64 r, i64 d) : r_(r), n_(r * r + r), d_(d), here_(width(d)), below_(width(d + 1)) {}
+    PoleWidths(i64 r, i64 d) : r_(r), d_(d), room_(r * r + r - d * d) {
+        below_ = d + 1 > r ? -1 : width_at(room_ - 2 * d - 1);
+        here_ = grow(below_);
+    }
     i64 d() const { return d_; }
     i64 here() const { return here_; }
     // Where the outline starts in row d (d >= 0): the rows on either side are
     // no narrower than the one further out, d + 1, so that one uncovers it.
     i64 outline_start() const { return std::min(here_, below_ + 1); }
     void up() {
+        room_ += 2 * d_ - 1;  // d^2 - (d - 1)^2
         --d_;
         below_ = here_;
-        here_ = grow(here_, d_);
+        here_ = grow(here_);
     }
 
 private:
-    i64 width(i64 d) const { return d > r_ ? -1 : grow(-1, d); }
-    i64 grow(i64 w, i64 d) const {
-        if (r_ < 0) return -1;
-        while ((w + 1) * (w + 1) + d * d <= n_) ++w;
+    // The largest x with x^2 <= room, from the width of the row further out.
+    i64 grow(i64 w) {
+        if (r_ < 0 || d_ > r_) return -1;
+        while ((w + 1) * (w + 1) <= room_) ++w;
+        return w;
+    }
+    i64 width_at(i64 room) const {
+        i64 w = -1;
+        while ((w + 1) * (w + 1) <= room) ++w;
         return w;
     }
 
-    i64 r_, n_, d_, here_, below_;
+    i64 r_, d_;
+    i64 room_;  // r^2 + r - d^2: the room row d leaves for x^2
+    i64 here_ = -1, below_ = -1;
 };
 
 }  // namespace
