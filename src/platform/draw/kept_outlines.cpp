@@ -472,9 +472,10 @@ private:
     std::size_t bytes_ = 0;
 };
 
-// The bound shared out: circles, then the rings and arcs of ellipses and
-// circles, which are four times their size.
-constexpr std::size_t kCircleShare = kept_outlines::kMaxBytes / 5;
+// The bound shared out: circles (a film draws hundreds of them of different
+// radii, twice each, that should all fit), then the rings of ellipses and the
+// arcs, which the animations draw fewer of.
+constexpr std::size_t kCircleShare = kept_outlines::kMaxBytes * 2 / 5;
 KeptCache<KeptCircle> g_circles(kCircleShare);
 KeptCache<KeptRing> g_rings((kept_outlines::kMaxBytes - kCircleShare) / 2);
 KeptCache<KeptArcs> g_arcs((kept_outlines::kMaxBytes - kCircleShare) / 2);
