@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // conics.cpp - circles, arcs, ellipses and slices, from one scanline conic
 // (its geometry in conic.h): the rows written through the Painter, the
-// repeated-call skip, and the public calls. Whole outlines and arcs drawn
-// again come from the kept outlines (kept_outlines.h).
+// repeated-call skip, and the public calls. Circles and their arcs, and the
+// outlines and arcs of ellipses drawn again, come from the kept outlines
+// (kept_outlines.h).
 #include "draw/conic.h"
 #include "draw/kept_outlines.h"
 #include "draw/painter.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// kept_outlines.cpp - the kept rings and arcs, and the cache that holds them.
+// kept_outlines.cpp - the kept circles, rings and arcs, and the cache that holds them.
 #include "draw/kept_outlines.h"
 
 #include <algorithm>

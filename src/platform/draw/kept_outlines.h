@@ -3,10 +3,12 @@
 //
 // Animations draw the same shapes thousands of times: rings of every radius
 // from the centre outwards, discs of concentric circles, the quiz's arcs of
-// one ellipse growing a degree at a time. Such a shape keeps its pixels, the
-// second time it is drawn, in the order that makes drawing it a plain loop of
-// stores through the Painter. What they hold comes from outline_rows, so the
-// pixels are those the rows would give.
+// one ellipse growing a degree at a time. Such a shape keeps its pixels in the
+// order that makes drawing it a plain loop of stores through the Painter: a
+// circle the first time it is drawn, as the eighth of its outline that its
+// symmetry turns into the whole (and into its arcs), any other shape the
+// second time. What they hold comes from the rows of conic.h, so the pixels
+// are those the rows would give.
 #pragma once
 
 #include <cstddef>

@@ -303,73 +303,13 @@ public:
     // (cx, cy), from the pole down (d never rises), none of them twice; none
     // is tested when the whole circle, `reach` pixels out, lies inside the
     // clip. `spread` is the largest x among them.
-    void eighths(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i64 reach, i64 spread) {
-        if (n == 0) return;
-        // Circles of odd reach run from their equator back to their poles:
-        // of a disc of circles drawn one after the other, each then starts
-        // where the last one ended, on rows still in the cache.
-        const bool backwards = (reach & 1) != 0;
-        const bool inside = cx - reach >= clip_.x0 && cx + reach <= clip_.x1 && cy - reach >= clip_.y0 &&
-                            cy + reach <= clip_.y1;
-        if (!inside) {
-            eighths_cut(cx, cy, q, n, spread, backwards);
-            return;
-        }
-        // Locals, so that the loop keeps them in registers (see mirrored).
-        std::uint8_t* const centre = px_ + (cy * SCREEN_WIDTH + cx);
-        const std::uint8_t colour = colour_;
-        // Images that coincide are written twice and counted once: on the
-        // vertical axis (x = 0) four of the eight, on the diagonal four,
-        // and at the centre all eight.
-        std::uint64_t on_axis = 0, on_diagonal = 0, at_centre = 0;
-        auto write = [&](const EighthPixel& e) {
-            const i64 x = e.x, d = e.d;
-            const i64 row = d * SCREEN_WIDTH, turned = x * SCREEN_WIDTH;
-            centre[-row - x] = colour;
-            centre[-row + x] = colour;
-            centre[row - x] = colour;
-            centre[row + x] = colour;
-            centre[-turned - d] = colour;
-            centre[-turned + d] = colour;
-            centre[turned - d] = colour;
-            centre[turned + d] = colour;
-            on_axis += x == 0;
-            on_diagonal += x == d;
-            at_centre += d == 0;
-        };
-        if (backwards) {
-            for (std::size_t k = n; k-- > 0;) write(q[k]);
-        } else {
-            for (std::size_t k = 0; k < n; ++k) write(q[k]);
-        }
-        written_ += 8 * n - 4 * on_axis - 4 * on_diagonal + at_centre;
-    }
+    void eighths(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i64 reach, i64 spread);
 
     // One of the eight images of each of n pixels of a circle's eighth: the
     // pixel (cx + sx * X, cy + sy * Y), (X, Y) being (x, d), or (d, x) when
     // `turned`. None is tested when the whole circle, `reach` out, lies
     // inside the clip.
-    void eighth_image(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i64 reach, int sx, int sy, bool turned) {
-        if (n == 0) return;
-        const bool inside = cx - reach >= clip_.x0 && cx + reach <= clip_.x1 && cy - reach >= clip_.y0 &&
-                            cy + reach <= clip_.y1;
-        if (!inside) {
-            for (std::size_t k = 0; k < n; ++k) {
-                const i64 x = q[k].x, d = q[k].d;
-                pixel(cx + sx * (turned ? d : x), cy + sy * (turned ? x : d));
-            }
-            return;
-        }
-        std::uint8_t* const centre = px_ + (cy * SCREEN_WIDTH + cx);
-        const std::uint8_t colour = colour_;
-        // Each image a loop of its own: two multiplies and a store a pixel.
-        auto loop = [&](i64 along_x, i64 along_d) {
-            for (std::size_t k = 0; k < n; ++k) centre[q[k].x * along_x + q[k].d * along_d] = colour;
-        };
-        const i64 w = SCREEN_WIDTH;
-        if (turned) loop(sy * w, sx); else loop(sx, sy * w);
-        written_ += n;
-    }
+    void eighth_image(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i64 reach, int sx, int sy, bool turned);
 
     // Pixels at offsets[i] = dy[i] * SCREEN_WIDTH + dx[i] from (cx, cy), i < n,
     // each cut at the clip; none is tested when the box of them all,
@@ -458,77 +398,8 @@ public:
     void line(i64 x1, i64 y1, i64 x2, i64 y2) { thin_line(x1, y1, x2, y2); }
 
 private:
-    // eighths() for a circle the clip cuts. The images fall into four groups:
-    // those in row cy - d, those in row cy + d, and those in columns cx - d
-    // and cx + d. Along the eighth d only falls, so the pixels whose group
-    // lies in the clip are one stretch of it, found by bisection; within it
-    // each image is tested on its other coordinate alone. Backwards, the
-    // groups and their stretches run in the other order.
-    void eighths_cut(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i64 spread, bool backwards) {
-        const Clip c = clip_;  // locals: the stores cannot change them
-        std::uint8_t* const centre = px_ + (cy * SCREEN_WIDTH + cx);
-        const std::uint8_t colour = colour_;
-        std::uint64_t written = 0;
-        // One group's stretch (`spread` is the widest its images stray along
-        // their row or column): `along` is the image's offset from the centre
-        // for x (x SCREEN_WIDTH apart in a column, 1 in a row), `at` the group's
-        // row or column, and the images at -x and +x are tested against
-        // lo..hi when the stretch may leave the clip (`cut`).
-        // (`row` and `cut` are types, so that each loop is compiled for its case.)
-        auto stretch = [&](const EighthPixel* from, const EighthPixel* to, auto row, auto cut, i64 side, i64 lo,
-                           i64 hi) {
-            constexpr i64 along = decltype(row)::value ? 1 : SCREEN_WIDTH;
-            const i64 middle = row ? cx : cy;
-            auto one = [&](const EighthPixel& e) {
-                const i64 x = e.x, d = e.d;
-                if (!row && x == d) return;  // on the diagonal: its row's image
-                const i64 at = side * d * (row ? SCREEN_WIDTH : 1);
-                if (!cut || (middle + x >= lo && middle + x <= hi)) {
-                    centre[at + x * along] = colour;
-                    ++written;
-                }
-                if (x != 0 && (!cut || (middle - x >= lo && middle - x <= hi))) {
-                    centre[at - x * along] = colour;
-                    ++written;
-                }
-            };
-            if (backwards) {
-                for (const EighthPixel* e = to; e-- > from;) one(*e);
-            } else {
-                for (const EighthPixel* e = from; e < to; ++e) one(*e);
-            }
-        };
-        auto group = [&](const EighthPixel* from, const EighthPixel* to, auto row, i64 side, i64 lo, i64 hi) {
-            const i64 middle = row ? cx : cy;
-            if (middle - spread < lo || middle + spread > hi) {
-                stretch(from, to, row, std::true_type{}, side, lo, hi);
-            } else {
-                stretch(from, to, row, std::false_type{}, side, lo, hi);
-            }
-        };
-        // The groups in turn, each over the pixels with d_lo <= d <= d_hi.
-        struct Group {
-            bool row;
-            i64 side, d_lo, d_hi;
-        };
-        const Group groups[4] = {{true, -1, cy - c.y1, cy - c.y0},
-                                 {true, 1, std::max<i64>(c.y0 - cy, 1), c.y1 - cy},
-                                 {false, -1, cx - c.x1, cx - c.x0},
-                                 {false, 1, c.x0 - cx, c.x1 - cx}};
-        for (int g = 0; g < 4; ++g) {
-            const Group& at = groups[backwards ? 3 - g : g];
-            // Most groups lie wholly in the clip or wholly outside it: no search then.
-            const EighthPixel* from =
-                q[0].d <= at.d_hi ? q : std::partition_point(q, q + n, [&](const EighthPixel& e) { return e.d > at.d_hi; });
-            const EighthPixel* to =
-                q[n - 1].d >= at.d_lo
-                    ? q + n
-                    : std::partition_point(from, q + n, [&](const EighthPixel& e) { return e.d >= at.d_lo; });
-            if (at.row) group(from, to, std::true_type{}, at.side, c.x0, c.x1);
-            else group(from, to, std::false_type{}, at.side, c.y0, c.y1);
-        }
-        written_ += written;
-    }
+    // eighths() for a circle the clip cuts (painter_outlines.cpp).
+    void eighths_cut(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i64 spread, bool backwards);
 
     static Clip on_screen(Clip c) {
         c.x0 = std::max<i64>(c.x0, 0);
