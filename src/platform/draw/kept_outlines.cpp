@@ -141,7 +141,7 @@ void KeptCircle::draw_arc(Painter& p, i64 cx, i64 cy, i64 r, const Sweep& sweep)
         auto at_least = [&](double deg, std::pair<double, double> ray, bool past) -> std::size_t {
             if (deg <= 44) return n;
             if (deg > 91) return 0;
-            const auto [c, s] = ray;
+            const double c = ray.first, s = ray.second;
             const double side = past ? hair_rad : -hair_rad;
             return static_cast<std::size_t>(std::partition_point(q, q + n, [&](const EighthPixel& e) {
                                                 return c * e.d - s * e.x >= side * (e.x + e.d);
