@@ -64,7 +64,7 @@ private:
 KeptCircle::KeptCircle(bool thick, i64 a, i64, i64 oa, i64) : reach_(oa) {
     PoleWidths out(oa, oa);
     PoleWidths in(thick ? a - 1 : -1, oa);
-    pixels_.reserve(static_cast<std::size_t>(oa) * 3 / 4 + 2);
+    pixels_.reserve(static_cast<std::size_t>(oa) * (thick ? 9 : 3) / 4 + 8);  // a little more than it takes
     for (;; out.up(), in.up()) {
         const i64 d = out.d();
         const i64 from = thick ? (in.here() >= 0 ? std::max<i64>(in.outline_start(), 0) : 0)
@@ -74,10 +74,10 @@ KeptCircle::KeptCircle(bool thick, i64 a, i64, i64 oa, i64) : reach_(oa) {
         for (i64 x = from; x <= to; ++x) pixels_.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(d)});
         spread_ = std::max(spread_, to);
     }
-    pixels_.shrink_to_fit();
-    // From the pole to the diagonal the angle falls: each pixel clockwise of
-    // the one before.
-    for (std::size_t k = 1; k < pixels_.size(); ++k) {
+    // From the pole to the diagonal the angle falls when each pixel lies
+    // clockwise of the one before: always for a thin circle, whose rows
+    // step outwards (x never falls, d never rises).
+    for (std::size_t k = 1; thick && k < pixels_.size(); ++k) {
         const EighthPixel &u = pixels_[k - 1], &v = pixels_[k];
         if (i64{u.x} * v.d - i64{u.d} * v.x >= 0) by_angle_ = false;
     }

@@ -156,16 +156,44 @@ void Painter::eighths_cut(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i
         };
         if (g.row) with(std::true_type{}); else with(std::false_type{});
     };
+    // The two columns' images together where they both lie in the clip and
+    // neither strays: four rows at a time, as the rows' images go.
+    const bool columns_together = !groups[2].strays && !groups[3].strays && groups[2].from == groups[3].from &&
+                                  groups[2].to == groups[3].to;
+    auto columns = [&](const EighthPixel* from, const EighthPixel* to) {
+        auto both = [&](const EighthPixel& e) {
+            const i64 x = e.x, d = e.d;
+            if (x == d) return;  // on the diagonal: its row's images
+            const i64 turned = x * SCREEN_WIDTH;
+            centre[-turned - d] = colour;
+            centre[-turned + d] = colour;
+            centre[turned - d] = colour;
+            centre[turned + d] = colour;
+            written += x == 0 ? 2 : 4;
+        };
+        if (backwards) {
+            for (const EighthPixel* e = to; e-- > from;) both(*e);
+        } else {
+            for (const EighthPixel* e = from; e < to; ++e) both(*e);
+        }
+    };
     // Each group's stretch before the one of all eight, and after it.
-    for (int k = 0; k < 4; ++k) {
-        const Group& g = groups[backwards ? 3 - k : k];
-        group(g, backwards ? std::max(g.from, all_to) : g.from, backwards ? g.to : std::min(g.to, all_from));
-    }
+    auto rest = [&](bool before) {
+        for (int k = 0; k < 4; ++k) {
+            const Group& g = groups[backwards ? 3 - k : k];
+            const bool first_part = before != backwards;
+            const EighthPixel* from = first_part ? g.from : std::max(g.from, all_to);
+            const EighthPixel* to = first_part ? std::min(g.to, all_from) : g.to;
+            if (!g.row && columns_together) {
+                if (&g == &groups[backwards ? 3 : 2]) columns(from, to);
+            } else {
+                group(g, from, to);
+            }
+        }
+    };
+    rest(true);
     written += eight_images(centre, colour, all_from, static_cast<std::size_t>(all_to - all_from), backwards);
-    for (int k = 0; k < 4; ++k) {
-        const Group& g = groups[backwards ? 3 - k : k];
-        group(g, backwards ? g.from : std::max(g.from, all_to), backwards ? std::min(g.to, all_from) : g.to);
-    }
+    rest(false);
     written_ += written;
 }
 
