@@ -61,7 +61,7 @@ private:
 // Row d's pixels |dx| in [from, to], as outline_rows gives them, taken where
 // dx <= d: from the pole down to the first row whose outline starts beyond
 // the diagonal, and every row nearer the centre starts further out still.
-KeptCircle::KeptCircle(bool thick, i64 a, i64, i64 oa, i64) : reach_(oa) {
+KeptCircle::KeptCircle(bool thick, i64 a, i64, i64 oa, i64) : reach_(oa), thick_(thick) {
     PoleWidths out(oa, oa);
     PoleWidths in(thick ? a - 1 : -1, oa);
     pixels_.reserve(static_cast<std::size_t>(oa) * (thick ? 9 : 3) / 4 + 8);  // a little more than it takes
@@ -74,6 +74,7 @@ KeptCircle::KeptCircle(bool thick, i64 a, i64, i64 oa, i64) : reach_(oa) {
         for (i64 x = from; x <= to; ++x) pixels_.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(d)});
         spread_ = std::max(spread_, to);
     }
+    distinct_ = distinct_pixels(pixels_.data(), pixels_.size());
     // From the pole to the diagonal the angle falls when each pixel lies
     // clockwise of the one before: always for a thin circle, whose rows
     // step outwards (x never falls, d never rises).

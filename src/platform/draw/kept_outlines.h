@@ -29,7 +29,9 @@ class KeptCircle {
 public:
     KeptCircle(bool thick, i64 a, i64 b, i64 oa, i64 ob);
     std::size_t bytes() const;
-    void draw(Painter& p, i64 cx, i64 cy) const { p.eighths(cx, cy, pixels_.data(), pixels_.size(), reach_, spread_); }
+    void draw(Painter& p, i64 cx, i64 cy) const {
+        p.eighths(cx, cy, Eighth{pixels_.data(), pixels_.size(), reach_, spread_, distinct_, !thick_});
+    }
     // Whether its pixels run in the order of their angle (a thin circle's
     // do), so that arcs of it can be drawn from it.
     bool draws_arcs() const { return by_angle_; }
@@ -38,7 +40,8 @@ public:
 
 private:
     i64 reach_, spread_ = 0;  // its radius, and the largest x of its eighth
-    bool by_angle_ = true;
+    std::uint64_t distinct_ = 0;  // the pixels of the whole circle
+    bool thick_, by_angle_ = true;
     std::vector<EighthPixel> pixels_;  // from the pole down, row by row
 };
 

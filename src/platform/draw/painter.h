@@ -57,6 +57,23 @@ struct EighthPixel {
     std::int16_t x, d;
 };
 
+// A circle's eighth as the Painter writes it: its pixels from the pole down
+// (d never rises), how far the circle reaches, the largest x among them, and
+// the pixels of the whole circle (distinct_pixels).
+struct Eighth {
+    const EighthPixel* pixels;
+    std::size_t n;
+    i64 reach, spread;
+    std::uint64_t distinct;
+    // x never falls along it (a thin circle's): only the first pixel can lie
+    // on the axis, only the last on the diagonal or at the centre.
+    bool stepping = false;
+};
+// The pixels the eight images of q[0..n) cover, each once: on the vertical
+// axis (x = 0) four images are one pixel's, on the diagonal four, at the
+// centre all eight.
+std::uint64_t distinct_pixels(const EighthPixel* q, std::size_t n);
+
 // The rectangle drawing may touch, in screen coordinates, and the viewport origin.
 struct Clip {
     i64 x0, y0, x1, y1;
@@ -299,11 +316,10 @@ public:
         written_ += written;
     }
 
-    // The eight images of each of n pixels of a circle's eighth round
-    // (cx, cy), from the pole down (d never rises), none of them twice; none
-    // is tested when the whole circle, `reach` pixels out, lies inside the
-    // clip. `spread` is the largest x among them.
-    void eighths(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i64 reach, i64 spread);
+    // The eight images of each pixel of a circle's eighth round (cx, cy),
+    // none of them twice; none is tested when the whole circle lies inside
+    // the clip.
+    void eighths(i64 cx, i64 cy, const Eighth& eighth);
 
     // One of the eight images of each of n pixels of a circle's eighth: the
     // pixel (cx + sx * X, cy + sy * Y), (X, Y) being (x, d), or (d, x) when
@@ -399,7 +415,7 @@ public:
 
 private:
     // eighths() for a circle the clip cuts (painter_outlines.cpp).
-    void eighths_cut(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i64 spread, bool backwards);
+    void eighths_cut(i64 cx, i64 cy, const Eighth& e, bool backwards);
 
     static Clip on_screen(Clip c) {
         c.x0 = std::max<i64>(c.x0, 0);

@@ -14,14 +14,12 @@ namespace nebulark::detail {
 namespace {
 
 // Writes all eight images of pixels q[0..n) round `centre`, which the caller
-// knows lie on the screen, from the last to the first when `backwards`; the
-// pixels written, images that coincide counted once: on the vertical axis
-// (x = 0) four of the eight are one pixel's, on the diagonal four, and at
-// the centre all eight.
-std::uint64_t eight_images(std::uint8_t* centre, std::uint8_t colour, const EighthPixel* q, std::size_t n,
-                           bool backwards) {
-    std::uint64_t on_axis = 0, on_diagonal = 0, at_centre = 0;
-    auto write = [&](const EighthPixel& e) {
+// knows lie on the screen, from the last to the first when `backwards`. The
+// pixels are counted apart (distinct_pixels): counters beside the stores
+// would be kept in memory, which a store through the framebuffer's bytes
+// might change.
+void eight_images(std::uint8_t* centre, std::uint8_t colour, const EighthPixel* q, std::size_t n, bool backwards) {
+    auto write = [centre, colour](const EighthPixel& e) {
         const i64 x = e.x, d = e.d;
         const i64 row = d * SCREEN_WIDTH, turned = x * SCREEN_WIDTH;
         centre[-row - x] = colour;
@@ -32,33 +30,39 @@ std::uint64_t eight_images(std::uint8_t* centre, std::uint8_t colour, const Eigh
         centre[-turned + d] = colour;
         centre[turned - d] = colour;
         centre[turned + d] = colour;
-        on_axis += x == 0;
-        on_diagonal += x == d;
-        at_centre += d == 0;
     };
     if (backwards) {
         for (std::size_t k = n; k-- > 0;) write(q[k]);
     } else {
         for (std::size_t k = 0; k < n; ++k) write(q[k]);
     }
-    return 8 * n - 4 * on_axis - 4 * on_diagonal + at_centre;
 }
 
 }  // namespace
 
-void Painter::eighths(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i64 reach, i64 spread) {
-    if (n == 0) return;
+std::uint64_t distinct_pixels(const EighthPixel* q, std::size_t n) {
+    std::uint64_t pixels = 8 * n;
+    for (std::size_t k = 0; k < n; ++k) {
+        pixels -= 4 * std::uint64_t{q[k].x == 0} + 4 * std::uint64_t{q[k].x == q[k].d};
+        pixels += q[k].d == 0;
+    }
+    return pixels;
+}
+
+void Painter::eighths(i64 cx, i64 cy, const Eighth& e) {
+    if (e.n == 0) return;
     // Circles of odd reach run from their equator back to their poles: of a
     // disc of circles drawn one after the other, each then starts where the
     // last one ended, on rows still in the cache.
-    const bool backwards = (reach & 1) != 0;
-    const bool inside = cx - reach >= clip_.x0 && cx + reach <= clip_.x1 && cy - reach >= clip_.y0 &&
-                        cy + reach <= clip_.y1;
+    const bool backwards = (e.reach & 1) != 0;
+    const bool inside = cx - e.reach >= clip_.x0 && cx + e.reach <= clip_.x1 && cy - e.reach >= clip_.y0 &&
+                        cy + e.reach <= clip_.y1;
     if (!inside) {
-        eighths_cut(cx, cy, q, n, spread, backwards);
+        eighths_cut(cx, cy, e, backwards);
         return;
     }
-    written_ += eight_images(px_ + (cy * SCREEN_WIDTH + cx), colour_, q, n, backwards);
+    eight_images(px_ + (cy * SCREEN_WIDTH + cx), colour_, e.pixels, e.n, backwards);
+    written_ += e.distinct;
 }
 
 void Painter::eighth_image(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i64 reach, int sx, int sy, bool turned) {
@@ -91,7 +95,10 @@ void Painter::eighth_image(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, 
 // a circle inside; the rest of each stretch is written group by group, each
 // image tested on its other coordinate alone where it may stray. Backwards,
 // the groups and their stretches run in the other order.
-void Painter::eighths_cut(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i64 spread, bool backwards) {
+void Painter::eighths_cut(i64 cx, i64 cy, const Eighth& e, bool backwards) {
+    const EighthPixel* const q = e.pixels;
+    const std::size_t n = e.n;
+    const i64 spread = e.spread;
     const Clip c = clip_;  // locals: the stores cannot change them
     std::uint8_t* const centre = px_ + (cy * SCREEN_WIDTH + cx);
     const std::uint8_t colour = colour_;
@@ -129,24 +136,29 @@ void Painter::eighths_cut(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i
     // is compiled for its case.)
     auto stretch = [&](const Group& g, const EighthPixel* from, const EighthPixel* to, auto row, auto strays) {
         constexpr i64 along = decltype(row)::value ? 1 : SCREEN_WIDTH;
-        auto one = [&](const EighthPixel& e) {
+        // The pixels it wrote, summed by the loop (see eight_images).
+        auto one = [&](const EighthPixel& e) -> std::uint64_t {
             const i64 x = e.x, d = e.d;
-            if (!row && x == d) return;  // on the diagonal: its row's image
+            if (!row && x == d) return 0;  // on the diagonal: its row's image
             const i64 at = g.side * d * (row ? SCREEN_WIDTH : 1);
+            std::uint64_t wrote = 0;
             if (!strays || (g.middle + x >= g.lo && g.middle + x <= g.hi)) {
                 centre[at + x * along] = colour;
-                ++written;
+                ++wrote;
             }
             if (x != 0 && (!strays || (g.middle - x >= g.lo && g.middle - x <= g.hi))) {
                 centre[at - x * along] = colour;
-                ++written;
+                ++wrote;
             }
+            return wrote;
         };
+        std::uint64_t wrote = 0;
         if (backwards) {
-            for (const EighthPixel* e = to; e-- > from;) one(*e);
+            for (const EighthPixel* e = to; e-- > from;) wrote += one(*e);
         } else {
-            for (const EighthPixel* e = from; e < to; ++e) one(*e);
+            for (const EighthPixel* e = from; e < to; ++e) wrote += one(*e);
         }
+        written += wrote;
     };
     auto group = [&](const Group& g, const EighthPixel* from, const EighthPixel* to) {
         if (from >= to) return;
@@ -161,21 +173,23 @@ void Painter::eighths_cut(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i
     const bool columns_together = !groups[2].strays && !groups[3].strays && groups[2].from == groups[3].from &&
                                   groups[2].to == groups[3].to;
     auto columns = [&](const EighthPixel* from, const EighthPixel* to) {
-        auto both = [&](const EighthPixel& e) {
+        auto both = [centre, colour](const EighthPixel& e) -> std::uint64_t {
             const i64 x = e.x, d = e.d;
-            if (x == d) return;  // on the diagonal: its row's images
+            if (x == d) return 0;  // on the diagonal: its row's images
             const i64 turned = x * SCREEN_WIDTH;
             centre[-turned - d] = colour;
             centre[-turned + d] = colour;
             centre[turned - d] = colour;
             centre[turned + d] = colour;
-            written += x == 0 ? 2 : 4;
+            return x == 0 ? 2 : 4;
         };
+        std::uint64_t wrote = 0;
         if (backwards) {
-            for (const EighthPixel* e = to; e-- > from;) both(*e);
+            for (const EighthPixel* e = to; e-- > from;) wrote += both(*e);
         } else {
-            for (const EighthPixel* e = from; e < to; ++e) both(*e);
+            for (const EighthPixel* e = from; e < to; ++e) wrote += both(*e);
         }
+        written += wrote;
     };
     // Each group's stretch before the one of all eight, and after it.
     auto rest = [&](bool before) {
@@ -192,7 +206,14 @@ void Painter::eighths_cut(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, i
         }
     };
     rest(true);
-    written += eight_images(centre, colour, all_from, static_cast<std::size_t>(all_to - all_from), backwards);
+    const auto all = static_cast<std::size_t>(all_to - all_from);
+    eight_images(centre, colour, all_from, all, backwards);
+    if (e.stepping && all > 0) {
+        written += distinct_pixels(all_from, 1) + 8 * (all - 1);
+        if (all > 1) written += distinct_pixels(all_to - 1, 1) - 8;
+    } else {
+        written += distinct_pixels(all_from, all);
+    }
     rest(false);
     written_ += written;
 }

@@ -59,6 +59,9 @@ TEST(PainterGate, EveryWriterStaysInsideItsClipAndCountsWhatItWrote) {
     // The centre, a pixel of row 0 and one on the axis: images that coincide.
     static const std::vector<QuarterPixel> dot = {{0, 0}, {1, -1}, {SCREEN_WIDTH, SCREEN_WIDTH}};
     static const std::vector<EighthPixel> eighth = eighth_ring();
+    static const auto whole = [](const std::vector<EighthPixel>& q, i64 reach, i64 spread) {
+        return detail::Eighth{q.data(), q.size(), reach, spread, detail::distinct_pixels(q.data(), q.size())};
+    };
     static const std::vector<EighthPixel> corners = {{0, 7}, {3, 7}, {7, 7}, {0, 0}};
     static const std::uint8_t checks[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
     static const std::vector<std::int16_t> dxs = {-300, -5, 0, 5, 300, 100, -100, 0};
@@ -119,13 +122,13 @@ TEST(PainterGate, EveryWriterStaysInsideItsClipAndCountsWhatItWrote) {
           [](Painter& p) { p.mirrored(320, 240, dot.data(), dot.size(), false, true, true, 1, 0, 1); },
           [](Painter& p) { p.mirrored(439, 329, dot.data(), dot.size(), true, true, false, 1, 0, 1); }}},
         {"eighths",
-         {[](Painter& p) { p.eighths(320, 240, eighth.data(), eighth.size(), 30, 21); },
-          [](Painter& p) { p.eighths(205, 240, eighth.data(), eighth.size(), 30, 21); },
-          [](Painter& p) { p.eighths(320, 155, eighth.data(), eighth.size(), 30, 21); },
-          [](Painter& p) { p.eighths(435, 325, eighth.data(), eighth.size(), 31, 21); },
-          [](Painter& p) { p.eighths(-5000, 240, eighth.data(), eighth.size(), 30, 21); },
-          [](Painter& p) { p.eighths(320, 240, corners.data(), corners.size(), 7, 7); },
-          [](Painter& p) { p.eighths(200, 150, corners.data(), corners.size(), 7, 7); }}},
+         {[](Painter& p) { p.eighths(320, 240, whole(eighth, 30, 21)); },
+          [](Painter& p) { p.eighths(205, 240, whole(eighth, 30, 21)); },
+          [](Painter& p) { p.eighths(320, 155, whole(eighth, 30, 21)); },
+          [](Painter& p) { p.eighths(435, 325, whole(eighth, 31, 21)); },
+          [](Painter& p) { p.eighths(-5000, 240, whole(eighth, 30, 21)); },
+          [](Painter& p) { p.eighths(320, 240, whole(corners, 7, 7)); },
+          [](Painter& p) { p.eighths(200, 150, whole(corners, 7, 7)); }}},
         {"points",
          {[](Painter& p) { p.points(320, 240, 300, 200, offsets.data(), dxs.data(), dys.data(), offsets.size()); },
           [](Painter& p) { p.points(320, 240, 100, 60, offsets.data() + 5, dxs.data() + 5, dys.data() + 5, 3); }}},
