@@ -71,7 +71,9 @@ KeptCircle::KeptCircle(bool thick, i64 a, i64, i64 oa, i64) : reach_(oa), thick_
                                : std::max<i64>(out.outline_start(), 0);
         if (d < 0 || from > d) break;
         const i64 to = std::min(out.here(), d);
-        for (i64 x = from; x <= to; ++x) pixels_.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(d)});
+        for (i64 x = from; x <= to; ++x) {
+            pixels_.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(d)});
+        }
         spread_ = std::max(spread_, to);
     }
     distinct_ = distinct_pixels(pixels_.data(), pixels_.size());

@@ -58,15 +58,15 @@ struct EighthPixel {
 };
 
 // A circle's eighth as the Painter writes it: its pixels from the pole down
-// (d never rises), how far the circle reaches, the largest x among them, and
-// the pixels of the whole circle (distinct_pixels).
+// (d never rises), how far the circle reaches, the largest x among them, the
+// pixels of the whole circle (distinct_pixels), and whether x never falls
+// along it (a thin circle's), so that only its first pixel can lie on the
+// axis and only its last on the diagonal or at the centre.
 struct Eighth {
     const EighthPixel* pixels;
     std::size_t n;
     i64 reach, spread;
     std::uint64_t distinct;
-    // x never falls along it (a thin circle's): only the first pixel can lie
-    // on the axis, only the last on the diagonal or at the centre.
     bool stepping = false;
 };
 // The pixels the eight images of q[0..n) cover, each once: on the vertical
@@ -331,18 +331,7 @@ public:
     // each cut at the clip; none is tested when the box of them all,
     // |dx| <= reach_x and |dy| <= reach_y, lies inside it.
     void points(i64 cx, i64 cy, i64 reach_x, i64 reach_y, const std::int32_t* offsets, const std::int16_t* dx,
-                const std::int16_t* dy, std::size_t n) {
-        const bool inside = cx - reach_x >= clip_.x0 && cx + reach_x <= clip_.x1 && cy - reach_y >= clip_.y0 &&
-                            cy + reach_y <= clip_.y1;
-        if (!inside) {
-            for (std::size_t i = 0; i < n; ++i) pixel(cx + dx[i], cy + dy[i]);
-            return;
-        }
-        std::uint8_t* const centre = px_ + (cy * SCREEN_WIDTH + cx);
-        const std::uint8_t colour = colour_;
-        for (std::size_t i = 0; i < n; ++i) centre[offsets[i]] = colour;
-        written_ += n;
-    }
+                const std::int16_t* dy, std::size_t n);
 
     // A span in the fill pattern: 1-bits in `colour`, 0-bits in colour 0.
     void pattern_span(i64 x0, i64 x1, i64 y, const std::uint8_t* pattern, std::uint8_t colour) {
