@@ -68,7 +68,8 @@ i64 scaled(double units, double scale) {
     if (!(std::fabs(x) < 0x1p52)) return std::llround(x);
     const auto whole = static_cast<i64>(x);
     const double fraction = x - static_cast<double>(whole);
-    return whole + (fraction >= 0.5 ? 1 : fraction <= -0.5 ? -1 : 0);
+    // Without branches: which way a point's fraction falls is anyone's guess.
+    return whole + static_cast<i64>(fraction >= 0.5) - static_cast<i64>(fraction <= -0.5);
 }
 
 // Codes outside 32..126 (a tab, say) draw nothing and advance as a blank does.
