@@ -61,15 +61,15 @@ Style current_style() {
 }
 
 // Rounds half away from zero, as std::llround does, without its library call:
-// every point of every glyph is rounded twice. Below 2^52 the truncation and
-// the fraction left over are exact.
+// every point of every glyph is rounded twice. Below 2^31 adding just under a
+// half, away from zero, and truncating gives the same: a fraction of a half
+// or more carries to the next whole number, anything less stays below it
+// (the sum is rounded to the nearest double, and a fraction under a half is
+// at least a unit of its last place short of it).
 i64 scaled(double units, double scale) {
     const double x = units * scale;
-    if (!(std::fabs(x) < 0x1p52)) return std::llround(x);
-    const auto whole = static_cast<i64>(x);
-    const double fraction = x - static_cast<double>(whole);
-    // Without branches: which way a point's fraction falls is anyone's guess.
-    return whole + static_cast<i64>(fraction >= 0.5) - static_cast<i64>(fraction <= -0.5);
+    if (!(std::fabs(x) < 0x1p31)) return std::llround(x);
+    return static_cast<i64>(x + std::copysign(0.49999999999999994, x));
 }
 
 // Codes outside 32..126 (a tab, say) draw nothing and advance as a blank does.
