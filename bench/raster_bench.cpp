@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "draw/framebuffer.h"
 #include "draw/state.h"
 #include "platform.h"
 

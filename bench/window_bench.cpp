@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "draw/framebuffer.h"
 #include "draw/state.h"
 #include "platform.h"
 #include "backends/sdl/present.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Every #include "..." under src/ runs downward: a folder includes only its
-own files and the folders below it. Prints each include that breaks this, with
+own files and the folders below it, and no other folder the headers a folder
+keeps to itself. Prints each include that breaks this, with
 what its folder may include, and exits 1; exits 0 when there is none.
 
 usage: include_layers.py SRC_DIR
@@ -48,6 +49,10 @@ ALSO = {
     "platform/backends/sdl": SEAM,
     "platform/backends/web": SEAM,
 }
+
+# Headers a folder keeps to itself: the drawing core's writers of pixels and
+# the framebuffer they write, which the layers above only read (draw/state.h).
+OWN = {"draw/painter.h": "platform/draw", "draw/framebuffer.h": "platform/draw"}
 
 # The Windows forms, each in place of a file of another folder in the Windows
 # build (cmake/windows.cmake), keep to that folder's rule; the Windows
@@ -106,6 +111,9 @@ def main() -> int:
             if not m:
                 continue
             name = m.group(1)
+            if name in OWN and here != OWN[name]:
+                faults.append(f"{path.relative_to(src)}:{number}: includes {name}, which only {OWN[name]} includes")
+                continue
             there = folder_included(name, src)
             if not there or there == here or there in BELOW[here] or name in ALSO.get(here, ()):
                 continue

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/clock.h"
+#include "draw/framebuffer.h"
 #include "draw/state.h"
 #include "screen.h"
 

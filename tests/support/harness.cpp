@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "draw/framebuffer.h"
 #include "draw/state.h"
 #include "run/launch.h"
 #include "run/runner.h"

@@ -2,6 +2,7 @@
 // fill.cpp - the flood fill.
 #include "draw/painter.h"
 #include "platform.h"
+#include "draw/framebuffer.h"
 
 #include <algorithm>
 #include <bit>
@@ -209,7 +210,7 @@ void floodfill(int x, int y, int border) {
     const i64 sx = region.ox + x, sy = region.oy + y;
     if (sx < region.x0 || sx > region.x1 || sy < region.y0 || sy > region.y1) return;
     const auto b = static_cast<std::uint8_t>(colour_number(border));
-    if (detail::fb().px[static_cast<std::size_t>(sy * SCREEN_WIDTH + sx)] == b) return;
+    if (detail::framebuffer().px[static_cast<std::size_t>(sy * SCREEN_WIDTH + sx)] == b) return;
     const auto& s = detail::gs();
     Painter p(s.fill_colour, region);
     Filler filler(region, b);

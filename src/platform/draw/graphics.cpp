@@ -13,6 +13,7 @@
 #include "draw/taps.h"
 #include "draw/text_layout.h"
 #include "platform.h"
+#include "draw/framebuffer.h"
 
 #include <algorithm>
 #include <cstring>

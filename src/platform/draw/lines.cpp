@@ -38,7 +38,7 @@ int getpixel(int x, int y) {
     const Clip c = current_clip();
     const i64 sx = c.ox + x, sy = c.oy + y;
     if (sx < c.x0 || sx > c.x1 || sy < c.y0 || sy > c.y1) return 0;
-    return detail::fb().px[static_cast<std::size_t>(sy * SCREEN_WIDTH + sx)];
+    return detail::framebuffer().px[static_cast<std::size_t>(sy * SCREEN_WIDTH + sx)];
 }
 
 void line(int x1, int y1, int x2, int y2) {

@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "draw/state.h"
+#include "draw/framebuffer.h"
 
 namespace nebulark::detail {
 

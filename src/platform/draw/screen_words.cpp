@@ -71,7 +71,7 @@ std::string plain(std::string_view s) {
 // strokes (and what stood there in that colour already).
 std::vector<std::uint32_t> pixels_of(const Box& box, int colour) {
     std::vector<std::uint32_t> out;
-    const auto& px = fb().px;
+    const auto& px = framebuffer().px;
     for (int y = box.top; y <= box.bottom; ++y) {
         for (int x = box.left; x <= box.right; ++x) {
             const auto at = static_cast<std::uint32_t>(y * SCREEN_WIDTH + x);
@@ -89,7 +89,7 @@ bool same_shade(int a, int b) {
 // A text is still there while most of its pixels keep its colour and its box
 // shows another colour beside them: erased, painted over or filled, it is not.
 bool visible(const Box& box, int colour, const std::vector<std::uint32_t>& pixels) {
-    const auto& px = fb().px;
+    const auto& px = framebuffer().px;
     std::size_t kept = 0;
     for (std::uint32_t at : pixels) kept += px[at] == colour;
     if (pixels.empty() || kept * 2 <= pixels.size()) return false;
@@ -105,7 +105,7 @@ bool visible(const Box& box, int colour, const std::vector<std::uint32_t>& pixel
 bool cell_shows(int column, int row, char c) {
     const fonts::BitmapFont& font = fonts::kFont8x16;
     const std::uint8_t* glyph = font.glyph(static_cast<unsigned char>(c));
-    const auto& px = fb().px;
+    const auto& px = framebuffer().px;
     for (int r = 0; r < kCellHeight; ++r) {
         const unsigned bits = glyph && r < font.height ? glyph[r] : 0;
         const std::uint8_t* line =

@@ -9,6 +9,7 @@
 
 #include "draw/screen_words.h"
 #include "draw/state.h"
+#include "draw/framebuffer.h"
 
 namespace nebulark::detail {
 
@@ -21,6 +22,8 @@ DrawingListener* g_listener = nullptr;
 }  // namespace
 
 Framebuffer& fb() { return g_fb; }
+const Framebuffer& framebuffer() { return g_fb; }
+void picture_taken() { g_fb.dirty = false; }
 GraphicsState& gs() { return g_gs; }
 
 void mark_dirty() { g_fb.dirty = true; }

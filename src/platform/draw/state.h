@@ -56,7 +56,11 @@ struct Framebuffer {
 // A colour argument as the colour number it stands for: taken modulo 16.
 inline int colour_number(int c) { return ((c % 16) + 16) % 16; }
 
-Framebuffer& fb();
+// The picture as it stands, for showing it and writing it to files. Only the
+// drawing core writes it (draw/framebuffer.h).
+const Framebuffer& framebuffer();
+// The backend has been handed the picture: it is new no longer.
+void picture_taken();
 GraphicsState& gs();
 
 // Back to the state a fresh process has: black screen, default drawing state,

@@ -55,7 +55,7 @@ std::string PictureFolder::write_screen_as(const std::function<std::string(int)>
         colormap[i * 3 + 1] = c.g;
         colormap[i * 3 + 2] = c.b;
     }
-    std::vector<std::uint8_t> indices(fb().px.begin(), fb().px.end());
+    std::vector<std::uint8_t> indices(framebuffer().px.begin(), framebuffer().px.end());
     for (auto& v : indices) v &= 15;
     return write(name_for, count, taken, [&](void* out, std::string& why) {
         return encode(static_cast<std::FILE*>(out), why, SCREEN_WIDTH, SCREEN_HEIGHT, PNG_FORMAT_RGB_COLORMAP,

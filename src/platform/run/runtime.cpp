@@ -193,14 +193,14 @@ public:
         return detail::type_key_codes(codes.data(), codes.size(), at_ms);
     }
     int tap_key(int x, int y) const override { return detail::tap_key(x, y); }
-    bool frame_dirty() const override { return detail::fb().dirty; }
+    bool frame_dirty() const override { return detail::framebuffer().dirty; }
     void snapshot() override;
     Words take_words() override;
     std::string description() const override;
     std::string save_screenshot() override;
     Frame frame() override {
-        detail::fb().dirty = false;
-        Frame frame{detail::fb().px.data(), detail::palette_argb(), {detail::gs().bkcolour, detail::now_ms()}, {}};
+        detail::picture_taken();
+        Frame frame{detail::framebuffer().px.data(), detail::palette_argb(), {detail::gs().bkcolour, detail::now_ms()}, {}};
         for (const detail::PassedBackground& b : detail::take_passed_backgrounds()) {
             frame.passed.push_back({b.colour, static_cast<double>(b.since_ns) / 1e6});
         }
@@ -397,7 +397,6 @@ void reset_all() {
     reset_clock();
     reset_backgrounds();
     set_draw_rate(platform::kDefaultDrawRate);
-    fb().dirty = true;
 }
 
 }  // namespace detail

@@ -11,6 +11,7 @@
 #include "core/clock.h"
 #include "draw/conic.h"
 #include "draw/kept_outlines.h"
+#include "draw/framebuffer.h"
 #include "draw/state.h"
 #include "draw/text_layout.h"
 #include "platform.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "draw/framebuffer.h"
 #include "draw/state.h"
 #include "platform.h"
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/framebuffer.h"
 #include "draw/state.h"
 #include "platform.h"
 #include "support/draw_test.h"

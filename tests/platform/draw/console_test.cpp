@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw/fonts.h"
+#include "draw/framebuffer.h"
 #include "draw/state.h"
 #include "platform.h"
 #include "support/harness.h"

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "draw/framebuffer.h"
 #include "draw/state.h"
 #include "run/key_queue.h"
 #include "platform.h"

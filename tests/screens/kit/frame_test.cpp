@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/framebuffer.h"
 #include "draw/state.h"
 #include "menus/card.h"
 #include "screens.h"
