@@ -261,15 +261,51 @@ void KeptRing::draw(Painter& p, i64 cx, i64 cy) const {
 }
 
 // ---- Arcs -------------------------------------------------------------------------
+namespace {
+
+// Sorts pixels nearly in order by moving each back past the few before it
+// that should follow it; a run that finds them far from order is sorted
+// whole instead.
+template <typename Pixel>
+void sort_nearly_sorted(std::vector<Pixel>& pixels) {
+    auto before = [](const Pixel& l, const Pixel& r) { return l.t < r.t; };
+    std::size_t moves = 0;
+    for (std::size_t k = 1; k < pixels.size(); ++k) {
+        if (!before(pixels[k], pixels[k - 1])) continue;
+        const Pixel p = pixels[k];
+        std::size_t at = k;
+        for (; at > 0 && before(p, pixels[at - 1]); --at) pixels[at] = pixels[at - 1];
+        pixels[at] = p;
+        moves += k - at;
+        if (moves > 8 * pixels.size()) {
+            std::sort(pixels.begin(), pixels.end(), before);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+// The pixels are taken in the order of their angle, -180 to 180 degrees, as
+// the rows give them quadrant by quadrant: row 0 left of the centre (-180),
+// the rows below, left then right of the axis (-180 to 0), row 0 right of the
+// centre, the rows above, right then left (0 to 180). A thin outline comes out
+// in order; a thick one's rows overlap a little, and a short pass puts them
+// right.
 KeptArcs::KeptArcs(bool thick, i64 a, i64 b, i64 oa, i64 ob) : oa_(oa), ob_(ob) {
     const double ea = static_cast<double>(std::max<i64>(a, 1)), eb = static_cast<double>(std::max<i64>(b, 1));
     struct Pixel {
         double t;
         std::int16_t dx, dy;
     };
+    struct Run {
+        i64 from, to;  // |dx| in [from, to]; none when from > to
+    };
+    std::vector<Run> rows(static_cast<std::size_t>(ob) + 1, Run{1, 0});
     std::size_t count = 0;
     outline_rows(thick, a, b, oa, ob, 0, ob, [&](i64 d, i64 from, i64 to) {
         if (from > to) return;
+        rows[static_cast<std::size_t>(d)] = {from, to};
         const auto row = static_cast<std::size_t>(from == 0 ? 2 * to + 1 : 2 * (to - from + 1));
         count += d == 0 ? row : 2 * row;
     });
@@ -284,20 +320,32 @@ KeptArcs::KeptArcs(bool thick, i64 a, i64 b, i64 oa, i64 ob) : oa_(oa), ob_(ob) 
                          (180.0 / std::numbers::pi);
         pixels.push_back({t, static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy)});
     };
-    outline_rows(thick, a, b, oa, ob, 0, ob, [&](i64 d, i64 from, i64 to) {
-        // Rows -d and d; row 0 is one row.
-        for (i64 dy = -d; dy <= d; dy += d == 0 ? 1 : 2 * d) {
-            if (from == 0) {
-                for (i64 dx = -to; dx <= to; ++dx) take(dx, dy);
-            } else {
-                for (i64 dx = from; dx <= to; ++dx) {
-                    take(-dx, dy);
-                    take(dx, dy);
-                }
-            }
-        }
-    });
-    std::sort(pixels.begin(), pixels.end(), [](const Pixel& l, const Pixel& r) { return l.t < r.t; });
+    const Run row0 = rows[0];
+    // Row 0 left of the centre; the centre itself is no arc's end.
+    for (i64 x = row0.to; x >= std::max<i64>(row0.from, 1); --x) take(-x, 0);
+    if (row0.from == 0 && row0.to >= 0) take(0, 0);
+    // Below the centre, left of the axis (-180 to -90), then from the axis
+    // rightwards (-90 to 0).
+    for (i64 d = 1; d <= ob; ++d) {
+        const Run r = rows[static_cast<std::size_t>(d)];
+        for (i64 x = r.to; x >= std::max<i64>(r.from, 1); --x) take(-x, d);
+    }
+    for (i64 d = ob; d >= 1; --d) {
+        const Run r = rows[static_cast<std::size_t>(d)];
+        for (i64 x = r.from; x <= r.to; ++x) take(x, d);
+    }
+    // Row 0 right of the centre (0), above it right of the axis (0 to 90),
+    // then from the axis leftwards (90 to 180).
+    for (i64 x = std::max<i64>(row0.from, 1); x <= row0.to; ++x) take(x, 0);
+    for (i64 d = 1; d <= ob; ++d) {
+        const Run r = rows[static_cast<std::size_t>(d)];
+        for (i64 x = r.to; x >= std::max<i64>(r.from, 1); --x) take(x, -d);
+    }
+    for (i64 d = ob; d >= 1; --d) {
+        const Run r = rows[static_cast<std::size_t>(d)];
+        for (i64 x = r.from; x <= r.to; ++x) take(-x, -d);
+    }
+    sort_nearly_sorted(pixels);
     t_.reserve(pixels.size());
     offset_.reserve(pixels.size());
     dx_.reserve(pixels.size());
