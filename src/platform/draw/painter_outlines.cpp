@@ -69,12 +69,21 @@ void Painter::points(i64 cx, i64 cy, i64 reach_x, i64 reach_y, const std::int32_
                      const std::int16_t* dy, std::size_t n) {
     const bool inside =
         cx - reach_x >= clip_.x0 && cx + reach_x <= clip_.x1 && cy - reach_y >= clip_.y0 && cy + reach_y <= clip_.y1;
-    if (!inside) {
-        for (std::size_t i = 0; i < n; ++i) pixel(cx + dx[i], cy + dy[i]);
-        return;
-    }
     std::uint8_t* const centre = px_ + (cy * SCREEN_WIDTH + cx);
     const std::uint8_t colour = colour_;
+    if (!inside) {
+        // Locals, and the count summed apart (see eight_images).
+        const Clip c = clip_;
+        std::uint64_t wrote = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const i64 x = cx + dx[i], y = cy + dy[i];
+            const bool in = x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1;
+            if (in) centre[offsets[i]] = colour;
+            wrote += in;
+        }
+        written_ += wrote;
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) centre[offsets[i]] = colour;
     written_ += n;
 }
@@ -84,15 +93,22 @@ void Painter::eighth_image(i64 cx, i64 cy, const EighthPixel* q, std::size_t n, 
     if (n == 0) return;
     const bool inside =
         cx - reach >= clip_.x0 && cx + reach <= clip_.x1 && cy - reach >= clip_.y0 && cy + reach <= clip_.y1;
-    if (!inside) {
-        for (std::size_t k = 0; k < n; ++k) {
-            const i64 x = q[k].x, d = q[k].d;
-            pixel(cx + sx * (turned ? d : x), cy + sy * (turned ? x : d));
-        }
-        return;
-    }
     std::uint8_t* const centre = px_ + (cy * SCREEN_WIDTH + cx);
     const std::uint8_t colour = colour_;
+    if (!inside) {
+        // Locals, and the count summed apart (see eight_images).
+        const Clip c = clip_;
+        std::uint64_t wrote = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const i64 x = q[k].x, d = q[k].d;
+            const i64 dx = sx * (turned ? d : x), dy = sy * (turned ? x : d);
+            const bool in = cx + dx >= c.x0 && cx + dx <= c.x1 && cy + dy >= c.y0 && cy + dy <= c.y1;
+            if (in) centre[dy * SCREEN_WIDTH + dx] = colour;
+            wrote += in;
+        }
+        written_ += wrote;
+        return;
+    }
     // Each image a loop of its own: two multiplies and a store a pixel.
     auto loop = [&](i64 along_x, i64 along_d) {
         for (std::size_t k = 0; k < n; ++k) centre[q[k].x * along_x + q[k].d * along_d] = colour;
