@@ -221,7 +221,7 @@ PIDS+=("$PID")
 W=$(window_of "$PID") || exit 1
 sleep 0.5
 sent=$(now_ms)
-python3 "$SOURCE/tests/windows/close_window.py" "$W" || fail "the window could not be asked to close"
+python3 "$SOURCE/tests/support/close_window.py" "$W" || fail "the window could not be asked to close"
 await_exit "$PID" "$sent" "closing the window" close.jsonl
 if [[ -n ${NEBULARK_WINE_SHOTS:-} ]]; then
   mkdir -p "$NEBULARK_WINE_SHOTS"

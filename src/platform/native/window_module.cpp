@@ -38,9 +38,6 @@ constexpr const char* kModuleName = "nebulark-window.so";
 constexpr const char* kEntryPoint = "nebulark_window_backend";
 using Entry = Backend* (*)(const RunOptions*);
 
-const std::uint32_t* g_icon = nullptr;
-int g_icon_size = 0;
-
 // The folder of the running executable, with its trailing slash; empty when
 // the system does not say.
 std::string executable_folder() {
@@ -84,13 +81,6 @@ Entry load_module() {
 }
 
 }  // namespace
-
-void set_window_icon(const std::uint32_t* argb, int size) {
-    g_icon = argb;
-    g_icon_size = size;
-}
-
-WindowIcon window_icon() { return {g_icon, g_icon_size}; }
 
 std::unique_ptr<Backend> make_sdl_backend(const RunOptions& options) {
     const Entry entry = nebulark_window_backend ? &nebulark_window_backend : load_module();

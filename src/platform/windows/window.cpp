@@ -11,20 +11,6 @@ extern "C" nebulark::platform::Backend* nebulark_window_backend(const nebulark::
 
 namespace nebulark::platform {
 
-namespace {
-
-const std::uint32_t* g_icon = nullptr;
-int g_icon_size = 0;
-
-}  // namespace
-
-void set_window_icon(const std::uint32_t* argb, int size) {
-    g_icon = argb;
-    g_icon_size = size;
-}
-
-WindowIcon window_icon() { return {g_icon, g_icon_size}; }
-
 std::unique_ptr<Backend> make_sdl_backend(const RunOptions& options) {
     return std::unique_ptr<Backend>(nebulark_window_backend(&options));
 }

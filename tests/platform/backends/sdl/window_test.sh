@@ -138,42 +138,11 @@ await_clean_exit() {
     note "$what: ended with status 0 after ${took} ms"
 }
 
-# WM_DELETE_WINDOW, what a window manager sends when the user closes a window,
-# to each window id read from standard input, one a line.
-CLOSER='
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-class Event(ctypes.Union):
-    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
-x.XFlush.argtypes = [ctypes.c_void_p]
-x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-d = x.XOpenDisplay(None)
-if not d:
-    sys.exit("cannot open the display")
-print("ready", flush=True)
-protocols = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
-delete = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
-for line in sys.stdin:
-    e = Event()
-    e.xclient.type = 33  # ClientMessage
-    e.xclient.window = int(line)
-    e.xclient.message_type = protocols
-    e.xclient.format = 32
-    e.xclient.data[0] = delete
-    x.XSendEvent(d, int(line), 0, 0, ctypes.byref(e))
-    x.XFlush(d)
-x.XCloseDisplay(d)
-'
-close_window() { echo "$1" | python3 -c "$CLOSER" >/dev/null; }
+# WM_DELETE_WINDOW, what a window manager sends when the user closes a window
+# (tests/support/close_window.py: to the ids given, or to each read from
+# standard input after it says "ready").
+CLOSER="$(dirname "$(realpath "$0")")/../../../support/close_window.py"
+close_window() { python3 "$CLOSER" "$1"; }
 
 # ---- Reference pictures from headless runs ----------------------------------------
 # The last snapshot of a headless run that stops, keys used up, at a key wait:
@@ -547,7 +516,7 @@ done
 # One closer for all rounds, fed window ids through a pipe: a new Python for
 # each close would take longer than the program takes to end.
 mkfifo "$WORK/closer"
-python3 -c "$CLOSER" <"$WORK/closer" >>"$WORK/ready" &
+python3 "$CLOSER" <"$WORK/closer" >>"$WORK/ready" &
 PIDS+=("$!")
 exec 8>"$WORK/closer"
 # The rounds start once all five hold their connections.

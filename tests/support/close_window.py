@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Asks the X window WINDOW_ID to close, as a window manager does when the
-user closes it: a WM_DELETE_WINDOW message.
+"""Asks X windows to close, as a window manager does when the user closes
+one: a WM_DELETE_WINDOW message to each window id given; with none given,
+to each id read from standard input, one a line, after printing "ready".
 
-    close_window.py WINDOW_ID
+    close_window.py [WINDOW_ID...]
 """
 import ctypes
 import sys
@@ -32,13 +33,26 @@ x.XCloseDisplay.argtypes = [ctypes.c_void_p]
 d = x.XOpenDisplay(None)
 if not d:
     sys.exit("close_window.py: cannot open the display")
-window = int(sys.argv[1])
-e = Event()
-e.xclient.type = 33  # ClientMessage
-e.xclient.window = window
-e.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
-e.xclient.format = 32
-e.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
-x.XSendEvent(d, window, 0, 0, ctypes.byref(e))
-x.XFlush(d)
+protocols = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+delete = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+
+
+def close(window):
+    e = Event()
+    e.xclient.type = 33  # ClientMessage
+    e.xclient.window = window
+    e.xclient.message_type = protocols
+    e.xclient.format = 32
+    e.xclient.data[0] = delete
+    x.XSendEvent(d, window, 0, 0, ctypes.byref(e))
+    x.XFlush(d)
+
+
+if len(sys.argv) > 1:
+    for arg in sys.argv[1:]:
+        close(int(arg))
+else:
+    print("ready", flush=True)
+    for line in sys.stdin:
+        close(int(line))
 x.XCloseDisplay(d)
