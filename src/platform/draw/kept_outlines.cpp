@@ -76,11 +76,7 @@ KeptCircle::KeptCircle(bool thick, i64 a, i64, i64 oa, i64) : reach_(oa), thick_
         }
         spread_ = std::max(spread_, to);
     }
-    // A thin circle's first pixel is the pole's, on the axis; only its last
-    // can lie on the diagonal (or be the centre).
-    const std::size_t n = pixels_.size();
-    distinct_ = thick || n < 2 ? distinct_pixels(pixels_.data(), n)
-                               : distinct_pixels(pixels_.data(), 1) + 8 * (n - 2) + distinct_pixels(&pixels_[n - 1], 1);
+    distinct_ = distinct_pixels(pixels_.data(), pixels_.size(), !thick);
     // From the pole to the diagonal the angle falls when each pixel lies
     // clockwise of the one before: always for a thin circle, whose rows
     // step outwards (x never falls, d never rises).

@@ -71,8 +71,9 @@ struct Eighth {
 };
 // The pixels the eight images of q[0..n) cover, each once: on the vertical
 // axis (x = 0) four images are one pixel's, on the diagonal four, at the
-// centre all eight.
-std::uint64_t distinct_pixels(const EighthPixel* q, std::size_t n);
+// centre all eight. Of pixels where x never falls (`stepping`) only the first
+// and the last are looked at.
+std::uint64_t distinct_pixels(const EighthPixel* q, std::size_t n, bool stepping = false);
 
 // The rectangle drawing may touch, in screen coordinates, and the viewport origin.
 struct Clip {

@@ -40,7 +40,8 @@ void eight_images(std::uint8_t* centre, std::uint8_t colour, const EighthPixel* 
 
 }  // namespace
 
-std::uint64_t distinct_pixels(const EighthPixel* q, std::size_t n) {
+std::uint64_t distinct_pixels(const EighthPixel* q, std::size_t n, bool stepping) {
+    if (stepping && n > 2) return distinct_pixels(q, 1) + 8 * (n - 2) + distinct_pixels(q + n - 1, 1);
     std::uint64_t pixels = 8 * n;
     for (std::size_t k = 0; k < n; ++k) {
         pixels -= 4 * std::uint64_t{q[k].x == 0} + 4 * std::uint64_t{q[k].x == q[k].d};
@@ -255,13 +256,7 @@ void Painter::eighths_cut(i64 cx, i64 cy, const Eighth& e, bool backwards) {
     rest(true);
     const auto all = static_cast<std::size_t>(all_to - all_from);
     eight_images(centre, colour, all_from, all, backwards);
-    if (e.stepping && all > 0) {
-        // Only the first pixel can lie on the axis, only the last on the diagonal.
-        written += distinct_pixels(all_from, 1) + 8 * (all - 1);
-        if (all > 1) written += distinct_pixels(all_to - 1, 1) - 8;
-    } else {
-        written += distinct_pixels(all_from, all);
-    }
+    written += distinct_pixels(all_from, all, e.stepping);
     rest(false);
     written_ += written;
 }
