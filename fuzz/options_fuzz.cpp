@@ -51,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     o.snap_dir.clear();
     o.trace_file.clear();
     o.trace_draw = false;
+    o.transcript_file.clear();
+    o.record_file.clear();
+    o.screenshot_dir.clear();
     auto backend = make_headless_backend(o);
     const int status = run(o, *backend, [] {
         for (int i = 0; i < 24; ++i) {
